@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// HTTP GET and form POST for the app. Every outcome arrives later from the event loop,
+// never inside the call, and each request reports only to the handlers given with it.
+class Http {
+public:
+    using CompleteHandler = std::function<void(const std::string& body)>;
+    using ErrorHandler = std::function<void(const std::string& description)>;
+    using Field = std::pair<std::string, std::string>;
+    using Header = std::pair<std::string, std::string>;
+
+    // What a lower-level exchange reports: an answer with a status (any status), or an
+    // I/O failure (no answer: refused, unreachable, bad certificate...) with a description.
+    struct Response {
+        bool ioError = false;
+        int status = 0;
+        std::string body;
+        std::string error;
+    };
+    using ResponseHandler = std::function<void(const Response&)>;
+
+    // GET an absolute URL, or read a shipped file when the address is a relative name
+    // ("hotels.xml" reads <assets>/hotels.xml, with no network). The body is decoded as
+    // UTF-8. An answer with an HTTP error status (400 and above) counts as an I/O error.
+    static void get(const std::string& address, CompleteHandler onComplete, ErrorHandler onError);
+
+    // POST an application/x-www-form-urlencoded body holding the fields in the given order.
+    static void post(const std::string& url, const std::vector<Field>& fields,
+                     CompleteHandler onComplete, ErrorHandler onError);
+
+    // The exchange that the backend and push clients build on: any method, headers and body;
+    // every status is delivered as an answer.
+    static void send(const std::string& method, const std::string& url,
+                     const std::vector<Header>& headers, const std::string& body,
+                     ResponseHandler onResponse);
+
+    // The URL-encoded form text of the fields, as post() sends it.
+    [[nodiscard]] static std::string encodeForm(const std::vector<Field>& fields);
+
+    // Folder of the shipped files that relative names read (default: the source assets).
+    static void setAssetsDir(const std::string& folder);
+    [[nodiscard]] static std::string assetsDir();
+};
+
+} // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/XmlElement.h"
+
+namespace platform {
+
+// A parsed XML document. A text without any markup (an empty text, or plain text) is a
+// document with no elements; markup that is not well-formed, or more than one root
+// element, does not parse. An "&" that begins no character or entity reference is read
+// as the plain character, as hand-written data files often hold one in a web address.
+class XmlDocument {
+public:
+    [[nodiscard]] static std::optional<XmlDocument> parse(const std::string& text,
+                                                          std::string* error = nullptr);
+
+    // The root element, or nothing for a document without elements.
+    [[nodiscard]] const std::optional<XmlElement>& root() const { return root_; }
+    // The root's child elements of that name in document order; empty without a root.
+    [[nodiscard]] std::vector<XmlElement> rootChildren(const std::string& name) const;
+    // The whole document as XML text; empty without a root.
+    [[nodiscard]] std::string toXmlString() const;
+
+private:
+    explicit XmlDocument(std::optional<XmlElement> root) : root_(std::move(root)) {}
+    std::optional<XmlElement> root_;
+};
+
+} // namespace platform
