@@ -1,0 +1,208 @@
+#include "runtime/DisplayObject.h"
+
+#include "runtime/Container.h"
+#include "runtime/Stage.h"
+
+namespace rt {
+
+DisplayObject::DisplayObject()
+    : graphics_(this)
+{
+}
+
+DisplayObject::~DisplayObject()
+{
+    if (mask_)
+        --mask_->maskUsers_;
+}
+
+void DisplayObject::setX(double x)
+{
+    if (x_ == x)
+        return;
+    invalidate();
+    x_ = x;
+    invalidate();
+}
+
+void DisplayObject::setY(double y)
+{
+    if (y_ == y)
+        return;
+    invalidate();
+    y_ = y;
+    invalidate();
+}
+
+void DisplayObject::setPosition(double x, double y)
+{
+    if (x_ == x && y_ == y)
+        return;
+    invalidate();
+    x_ = x;
+    y_ = y;
+    invalidate();
+}
+
+void DisplayObject::setScaleX(double s)
+{
+    if (scaleX_ == s)
+        return;
+    invalidate();
+    scaleX_ = s;
+    invalidate();
+}
+
+void DisplayObject::setScaleY(double s)
+{
+    if (scaleY_ == s)
+        return;
+    invalidate();
+    scaleY_ = s;
+    invalidate();
+}
+
+double DisplayObject::width() const { return contentBounds().width * scaleX_; }
+double DisplayObject::height() const { return contentBounds().height * scaleY_; }
+
+void DisplayObject::setWidth(double width)
+{
+    double w = contentBounds().width;
+    if (w > 0)
+        setScaleX(width / w);
+}
+
+void DisplayObject::setHeight(double height)
+{
+    double h = contentBounds().height;
+    if (h > 0)
+        setScaleY(height / h);
+}
+
+void DisplayObject::setVisible(bool visible)
+{
+    if (visible_ == visible)
+        return;
+    visible_ = visible;
+    invalidate();
+}
+
+void DisplayObject::setAlpha(double alpha)
+{
+    if (alpha_ == alpha)
+        return;
+    alpha_ = alpha;
+    invalidate();
+}
+
+void DisplayObject::setTint(std::optional<std::uint32_t> colour)
+{
+    if (colour)
+        *colour &= 0xFFFFFF;
+    if (tint_ == colour)
+        return;
+    tint_ = colour;
+    invalidate();
+}
+
+void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask)
+{
+    if (mask_ == mask)
+        return;
+    invalidate();
+    if (mask_) {
+        --mask_->maskUsers_;
+        mask_->invalidate();
+    }
+    mask_ = std::move(mask);
+    if (mask_) {
+        ++mask_->maskUsers_;
+        mask_->invalidate();
+    }
+    invalidate();
+}
+
+Stage* DisplayObject::stage() const
+{
+    const DisplayObject* node = this;
+    while (node->parent_)
+        node = node->parent_;
+    return const_cast<Stage*>(dynamic_cast<const Stage*>(node));
+}
+
+void DisplayObject::removeFromParent()
+{
+    if (parent_)
+        parent_->removeChild(this);
+}
+
+Point DisplayObject::localToGlobal(Point p) const
+{
+    for (const DisplayObject* node = this; node; node = node->parent_)
+        p = { node->x_ + p.x * node->scaleX_, node->y_ + p.y * node->scaleY_ };
+    return p;
+}
+
+Point DisplayObject::globalToLocal(Point p) const
+{
+    // Undo the chain from the top down.
+    std::vector<const DisplayObject*> chain;
+    for (const DisplayObject* node = this; node; node = node->parent_)
+        chain.push_back(node);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const DisplayObject* node = *it;
+        p.x = node->scaleX_ != 0 ? (p.x - node->x_) / node->scaleX_ : 0;
+        p.y = node->scaleY_ != 0 ? (p.y - node->y_) / node->scaleY_ : 0;
+    }
+    return p;
+}
+
+Point DisplayObject::pointerPosition() const
+{
+    const Stage* s = stage();
+    return globalToLocal(s ? s->pointer() : Point {});
+}
+
+Rect DisplayObject::contentBounds() const { return graphics_.bounds(); }
+
+Rect DisplayObject::boundsIn(const DisplayObject* space) const
+{
+    Rect local = contentBounds();
+    if (local.isEmpty() && local.width == 0 && local.height == 0)
+        local = { 0, 0, 0, 0 };
+    Point a = localToGlobal({ local.x, local.y });
+    Point b = localToGlobal({ local.right(), local.bottom() });
+    if (space) {
+        a = space->globalToLocal(a);
+        b = space->globalToLocal(b);
+    }
+    return { std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y) };
+}
+
+bool DisplayObject::hitTestContent(Point local) const { return graphics_.hitTest(local); }
+
+void DisplayObject::startDrag(std::optional<Rect> bounds)
+{
+    if (Stage* s = stage())
+        s->beginDrag(*this, bounds);
+}
+
+void DisplayObject::stopDrag()
+{
+    if (Stage* s = stage())
+        s->endDrag(*this);
+}
+
+void DisplayObject::invalidate()
+{
+    if (Stage* s = stage())
+        s->objectChanged(*this);
+}
+
+void DisplayObject::paintContent(QPainter&) const { }
+
+EventDispatcher* DisplayObject::eventParent() const { return parent_; }
+
+std::shared_ptr<void> DisplayObject::keepAlive() { return weak_from_this().lock(); }
+
+} // namespace rt
