@@ -1,0 +1,89 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "runtime/DisplayObject.h"
+#include "runtime/TextFormat.h"
+
+namespace rt {
+
+// A box of text: plain text or a small HTML subset (b, i, u, font with color/size/face, p, br;
+// other tags are dropped and their content kept, entities &amp; &lt; &gt; &quot; &apos; &nbsp;
+// and &#N; are decoded). Sizes are layout pixels. The box is what setWidth/setHeight set; with
+// automatic sizing the height (and without word wrap the width) follows the laid-out text.
+class TextField : public DisplayObject {
+public:
+    enum class AutoSize { None, Left, Center, Right };
+    // Space between the box and the text on every side.
+    static constexpr double GUTTER = 2;
+
+    TextField();
+    ~TextField() override;
+
+    // Plain characters; line feeds start new lines. Uses the default format.
+    [[nodiscard]] std::string text() const;
+    void setText(const std::string& text);
+    void appendText(const std::string& text);
+    // The HTML last given with setHtmlText ("" once plain text was set).
+    [[nodiscard]] const std::string& htmlText() const { return html_; }
+    // Parts that set no format of their own take the default format.
+    void setHtmlText(const std::string& html);
+    [[nodiscard]] int length() const;
+
+    // Applies to text set from now on.
+    [[nodiscard]] const TextFormat& defaultTextFormat() const { return defaultFormat_; }
+    void setDefaultTextFormat(const TextFormat& format);
+    // Applies the format's settings to the characters [begin, end); -1 means the whole text
+    // (begin alone: that one character).
+    void setTextFormat(const TextFormat& format, int begin = -1, int end = -1);
+    // The settings the characters [begin, end) share (empty where they differ).
+    [[nodiscard]] TextFormat textFormat(int begin = -1, int end = -1) const;
+
+    // The colour of all the text, and of text set later.
+    [[nodiscard]] std::uint32_t textColor() const;
+    void setTextColor(std::uint32_t color);
+
+    [[nodiscard]] bool wordWrap() const { return wordWrap_; }
+    void setWordWrap(bool wrap);
+    [[nodiscard]] bool multiline() const { return multiline_; }
+    void setMultiline(bool multiline) { multiline_ = multiline; }
+    [[nodiscard]] AutoSize autoSize() const { return autoSize_; }
+    void setAutoSize(AutoSize autoSize);
+    [[nodiscard]] bool selectable() const { return selectable_; }
+    void setSelectable(bool selectable) { selectable_ = selectable; }
+
+    // The box, before scaling.
+    [[nodiscard]] double boxWidth() const { return boxWidth_; }
+    [[nodiscard]] double boxHeight() const { return boxHeight_; }
+    // These set the box (times the scale), not the scale.
+    void setWidth(double width) override;
+    void setHeight(double height) override;
+    // The extent of the laid-out text: its widest line and its total height.
+    [[nodiscard]] double textWidth() const;
+    [[nodiscard]] double textHeight() const;
+    [[nodiscard]] int numLines() const;
+
+    [[nodiscard]] Rect contentBounds() const override;
+    [[nodiscard]] bool hitTestContent(Point local) const override;
+    void paintContent(QPainter& painter) const override;
+
+    static AutoSize autoSizeFromName(const std::string& name);
+
+private:
+    struct Doc;
+    void relayout();
+    void changed(const std::function<void()>& change);
+    std::unique_ptr<Doc> doc_;
+    TextFormat defaultFormat_;
+    std::string html_;
+    double boxWidth_ = 100;
+    double boxHeight_ = 100;
+    bool wordWrap_ = false;
+    bool multiline_ = false;
+    bool selectable_ = true;
+    AutoSize autoSize_ = AutoSize::None;
+};
+
+} // namespace rt
