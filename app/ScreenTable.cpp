@@ -1,0 +1,80 @@
+// The one table from screen numbers to screen classes. A screen whose class is not built
+// yet is shown from its layout with only its back and home buttons wired.
+#include <memory>
+
+#include "app/Main.h"
+#include "app/Screen.h"
+
+namespace {
+
+class PlaceholderScreen : public Screen {
+public:
+    PlaceholderScreen(const std::string& symbol, ScreenId backTo)
+        : Screen(symbol)
+        , backTo_(backTo)
+    {
+    }
+    void build() override
+    {
+        if (backTo_ > 0)
+            wireBackAndHome(backTo_);
+    }
+
+private:
+    ScreenId backTo_;
+};
+
+template <typename T>
+Main::Factory make()
+{
+    return [] { return std::make_shared<T>(); };
+}
+
+Main::Factory placeholder(const char* symbol, ScreenId backTo)
+{
+    return [symbol, backTo] { return std::make_shared<PlaceholderScreen>(symbol, backTo); };
+}
+
+} // namespace
+
+Main::Factory Main::factoryFor(ScreenId id)
+{
+    switch (id) {
+    case Screens::SPLASH:
+        return placeholder("Splash", 0);
+    case Screens::HOME:
+        return placeholder("Home", 0);
+    case Screens::VENUE:
+        return placeholder("Venue", Screens::HOME);
+    case Screens::CONTACT:
+        return placeholder("Contact", Screens::HOME);
+    case Screens::WELCOME:
+        return placeholder("Welcome", Screens::HOME);
+    case Screens::DAY_LIST:
+        return placeholder("Programme", Screens::HOME);
+    case Screens::HALL_LIST:
+        return placeholder("MainTopic", Screens::DAY_LIST);
+    case Screens::SESSION_LIST:
+        return placeholder("SubTopic", Screens::HALL_LIST);
+    case Screens::TALK_LIST:
+        return placeholder("TopicDetails", Screens::SESSION_LIST);
+    case Screens::TALK_DETAILS:
+        return placeholder("FullDetails", Screens::TALK_LIST);
+    case Screens::MY_SESSION:
+        return placeholder("MySession", Screens::HOME);
+    case Screens::ABOUT:
+        return placeholder("About", Screens::HOME);
+    case Screens::ACCOMMODATION:
+        return placeholder("Accomodation", Screens::HOME);
+    case Screens::NOTICES:
+        return placeholder("Notifications", Screens::HOME);
+    case Screens::NOTICE_DETAILS:
+        return placeholder("NotificationDetails", Screens::NOTICES);
+    case Screens::FACULTY:
+        return placeholder("Faculty", Screens::HOME);
+    case Screens::HIGHLIGHTS:
+        return placeholder("Highlight", Screens::HOME);
+    default:
+        return {};
+    }
+}
