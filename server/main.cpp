@@ -1,0 +1,49 @@
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cstdio>
+
+#include "server/ConferenceServer.h"
+
+namespace {
+void printLine(const QString& line)
+{
+    const QByteArray bytes = line.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+} // namespace
+
+// conference-server [--port N] [--data DIR]: serves on 127.0.0.1 and writes one line per
+// request to standard output, after a first line naming the address it listens on.
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Local conference server");
+    parser.addHelpOption();
+    parser.addOption({"port", "Port on 127.0.0.1 (0: any free port).", "N", "8470"});
+    parser.addOption({"data", "Data folder.", "DIR", CONF_SERVER_DATA_DIR});
+    parser.process(app);
+
+    bool ok = false;
+    const uint port = parser.value("port").toUInt(&ok);
+    if (!ok || port > 65535) {
+        std::fprintf(stderr, "conference-server: --port must be a number from 0 to 65535\n");
+        return 2;
+    }
+    ConferenceServer server;
+    QString error;
+    if (!server.load(parser.value("data"), &error)) {
+        std::fprintf(stderr, "conference-server: %s\n", qPrintable(error));
+        return 1;
+    }
+    server.setLogSink(printLine);
+    const quint16 bound = server.listen(static_cast<quint16>(port));
+    if (bound == 0) {
+        std::fprintf(stderr, "conference-server: cannot listen on 127.0.0.1:%u\n", port);
+        return 1;
+    }
+    printLine(QStringLiteral("listening on http://127.0.0.1:%1/").arg(bound));
+    return app.exec();
+}
