@@ -1,5 +1,8 @@
 #include "tests/support/AppFixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include "app/Globals.h"
@@ -38,6 +41,41 @@ bool AppFixture::startServer()
     if (!ok)
         ADD_FAILURE() << "local server did not start: " << server_->error();
     return ok;
+}
+
+namespace {
+bool copyTree(const QString& from, const QString& to)
+{
+    QDir source(from);
+    if (!QDir().mkpath(to))
+        return false;
+    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QString target = to + "/" + entry.fileName();
+        bool ok = entry.isDir() ? copyTree(entry.filePath(), target) : QFile::copy(entry.filePath(), target);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+bool AppFixture::startServerWith(const std::map<std::string, std::string>& files)
+{
+    QString dir = serverDataDir_.path();
+    if (!copyTree(CONF_SERVER_DATA_DIR, dir)) {
+        ADD_FAILURE() << "could not copy the server data";
+        return false;
+    }
+    for (const auto& [name, text] : files) {
+        QFile file(dir + "/" + QString::fromStdString(name));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            ADD_FAILURE() << "could not write " << name;
+            return false;
+        }
+        file.write(text.data(), static_cast<qint64>(text.size()));
+    }
+    server_ = std::make_unique<LocalServer>(dir.toStdString());
+    return startServer();
 }
 
 platform::Settings AppFixture::settings() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTemporaryDir>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,9 @@ public:
     AppFixture& operator=(const AppFixture&) = delete;
 
     [[nodiscard]] bool startServer();
+    // Starts the server on a copy of the shipped data in which some files (paths relative
+    // to the data folder, e.g. "Notification.xml" or "programme.json") hold other text.
+    [[nodiscard]] bool startServerWith(const std::map<std::string, std::string>& files);
     [[nodiscard]] LocalServer& server() { return *server_; }
 
     // Settings pointed at the local server when it runs (else at an address that refuses).
@@ -54,6 +58,7 @@ public:
 private:
     std::unique_ptr<LocalServer> server_;
     QTemporaryDir dataDir_;
+    QTemporaryDir serverDataDir_;
     std::string dataDirPath_;
     int exits_ = 0;
 };
