@@ -1,8 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "runtime/Container.h"
 
 namespace rt {
+
+class Stage;
 
 // A container whose children are its look. Pointer events land on the button itself, never
 // on its children, and it looks pressed (slightly darker) from a press on it until the
@@ -19,6 +23,7 @@ public:
 private:
     void setPressed(bool pressed);
     bool pressed_ = false;
+    std::weak_ptr<Stage> pressStage_;
 };
 
 } // namespace rt

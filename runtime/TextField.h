@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "runtime/DisplayObject.h"
 #include "runtime/TextFormat.h"
@@ -74,6 +75,8 @@ public:
 private:
     struct Doc;
     void relayout();
+    // [begin, end) as setTextFormat reads it, within the text.
+    [[nodiscard]] std::pair<int, int> span(int begin, int end) const;
     void changed(const std::function<void()>& change);
     std::unique_ptr<Doc> doc_;
     TextFormat defaultFormat_;
