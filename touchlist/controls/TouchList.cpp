@@ -324,8 +324,11 @@ bool TouchList::atRest() const { return scrollBar && scrollBar->alpha() == 0; }
 void TouchList::handleItemPress(Event& event)
 {
     auto* itemEvent = dynamic_cast<ListItemEvent*>(&event);
-    if (!itemEvent || !itemEvent->renderer)
+    if (!itemEvent || !itemEvent->renderer) {
+        // Outside the contract: the control's own listeners must not see it either.
+        event.stopPropagation();
         return;
+    }
     if (tapItem)
         tapItem->unselectItem();
     event.stopPropagation();
@@ -360,10 +363,10 @@ void TouchList::onTapDisabled()
 
 void TouchList::handleItemSelected(Event& event)
 {
+    event.stopPropagation();
     auto* itemEvent = dynamic_cast<ListItemEvent*>(&event);
     if (!itemEvent || !itemEvent->renderer)
         return;
-    event.stopPropagation();
     tapItem = itemEvent->renderer;
     if (!atRest())
         return;
