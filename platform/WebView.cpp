@@ -1,15 +1,36 @@
 #include "platform/WebView.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QLibrary>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
 
 #include "platform/WebViewHost.h"
 #include "platform/webview/WebViewBackend.h"
 #include "runtime/Log.h"
 
+// Qt's own hooks for the context that QGuiApplication makes when AA_ShareOpenGLContexts is
+// set before it; exported by QtGui, though not in its public headers.
+QOpenGLContext* qt_gl_global_share_context();
+void qt_gl_set_global_share_context(QOpenGLContext* context);
+
 namespace platform {
 
 namespace {
+
+// The web engine needs the application's shared GL context. A main that called
+// WebViewHost::prepareApplication() has one; otherwise it is made here, as QGuiApplication
+// would have made it, before the engine starts.
+void ensureShareContext()
+{
+    if (qt_gl_global_share_context() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    auto* context = new QOpenGLContext(QCoreApplication::instance());
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
 
 int& live()
 {
@@ -25,7 +46,8 @@ ConfWebViewCreate factory()
     if (tried)
         return create;
     tried = true;
-    WebViewHost::prepareApplication();
+    WebViewHost::prepareChromium();
+    ensureShareContext();
     static QLibrary library(QStringLiteral(CONF_WEBVIEW_MODULE));
     library.setLoadHints(QLibrary::ExportExternalSymbolsHint);
     create = reinterpret_cast<ConfWebViewCreate>(library.resolve("conf_webview_create"));

@@ -24,6 +24,11 @@ HostState& state()
 void WebViewHost::prepareApplication()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    prepareChromium();
+}
+
+void WebViewHost::prepareChromium()
+{
     // Chromium refuses to run as root with its sandbox, and there is no GPU to use here.
     if (!std::getenv("QTWEBENGINE_CHROMIUM_FLAGS")) {
         std::string flags = "--disable-gpu";

@@ -15,8 +15,11 @@ public:
     using Mapping = std::function<QRect(double x, double y, double width, double height)>;
 
     // Call before the QApplication is made: the web engine needs shared GL contexts and,
-    // when running as root or without a GPU, a few Chromium flags.
+    // when running as root or without a GPU, a few Chromium flags. (The first web view
+    // makes up for a main that did not call it.)
     static void prepareApplication();
+    // Only the Chromium flags; any time before the first web view.
+    static void prepareChromium();
 
     static void setHost(QWidget* window, Mapping mapping);
     [[nodiscard]] static QWidget* window();

@@ -136,6 +136,10 @@ void ConferenceServer::addRoutes()
         return jsonAnswer({{"message", lastMessage_.isEmpty() ? QJsonValue() : QJsonValue(lastMessage_)}},
                           QHttpServerResponder::StatusCode::Ok);
     });
+    // Answers a form with the body exactly as it arrived, so the client's encoding can be checked.
+    server_.route("/echo", Method::Post, [](const QHttpServerRequest& request) {
+        return QHttpServerResponse("text/plain", request.body());
+    });
     server_.route("/backend/device-token", Method::Post,
                   [this](const QHttpServerRequest& request) { return storeDeviceToken(request); });
 

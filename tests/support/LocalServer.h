@@ -42,7 +42,7 @@ private:
     void readOutput() const;
     std::string dataDir_;
     std::unique_ptr<QProcess> process_;
-    int port_ = 0;
+    mutable int port_ = 0;
     std::string error_;
     mutable std::string pending_;
     mutable std::vector<std::string> lines_;

@@ -1,0 +1,81 @@
+#include <QString>
+#include <QSysInfo>
+#include <gtest/gtest.h>
+
+#include "platform/Application.h"
+#include "platform/UrlOpener.h"
+
+using platform::Application;
+using platform::KeyEvent;
+
+namespace {
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Application::instance().reset();
+        Application::instance().setExitHook([this](int code) { exits.push_back(code); });
+    }
+    void TearDown() override { Application::instance().reset(); }
+    std::vector<int> exits;
+};
+
+} // namespace
+
+TEST_F(ApplicationTest, BackKeyExitsUnlessAHandlerPreventsIt)
+{
+    Application& app = Application::instance();
+    EXPECT_FALSE(app.pressKey("back"));
+    EXPECT_EQ(exits, std::vector<int>{0});
+
+    std::vector<std::string> seen;
+    const int id = app.onKeyDown([&](KeyEvent& e) {
+        seen.push_back(e.key());
+        if (e.key() == "back")
+            e.preventDefault();
+    });
+    EXPECT_TRUE(app.pressKey("back"));
+    EXPECT_FALSE(app.pressKey("menu")); // other keys have no default action
+    EXPECT_EQ(seen, (std::vector<std::string>{"back", "menu"}));
+    EXPECT_EQ(exits.size(), 1u);
+
+    app.removeHandler(id);
+    app.pressKey("back");
+    EXPECT_EQ(exits.size(), 2u);
+}
+
+TEST_F(ApplicationTest, ActivationHandlerMayRemoveItselfWhileRunning)
+{
+    Application& app = Application::instance();
+    int calls = 0;
+    int id = 0;
+    id = app.onActivate([&] {
+        ++calls;
+        app.removeHandler(id);
+    });
+    app.activate();
+    app.activate();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ApplicationTest, ArchitectureNameAndOverride)
+{
+    Application& app = Application::instance();
+    const bool arm = QSysInfo::currentCpuArchitecture().startsWith("arm");
+    EXPECT_EQ(app.architectureName(), arm ? "ARM" : "x86");
+    app.setArchitectureOverride("ARM");
+    EXPECT_EQ(app.architectureName(), "ARM");
+    app.setArchitectureOverride("ARMv7");
+    EXPECT_EQ(app.architectureName(), "ARMv7");
+}
+
+TEST(UrlOpenerTest, RecordingModeKeepsAddressesInOrderAndOpensNothing)
+{
+    platform::UrlOpener::setRecording(true);
+    platform::UrlOpener::clearOpened();
+    platform::UrlOpener::open("tel:+44 20 7946-0321");
+    platform::UrlOpener::open("mailto:");
+    EXPECT_EQ(platform::UrlOpener::opened(), (std::vector<std::string>{"tel:+44 20 7946-0321", "mailto:"}));
+    platform::UrlOpener::setRecording(false);
+}

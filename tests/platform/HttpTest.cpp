@@ -1,0 +1,217 @@
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+#include "platform/Http.h"
+#include "tests/support/LocalServer.h"
+#include "tests/support/Wait.h"
+
+using platform::Http;
+
+namespace {
+
+struct Outcome {
+    int completions = 0;
+    int errors = 0;
+    std::string body;
+    std::string error;
+    Http::CompleteHandler onComplete()
+    {
+        return [this](const std::string& b) {
+            ++completions;
+            body = b;
+        };
+    }
+    Http::ErrorHandler onError()
+    {
+        return [this](const std::string& e) {
+            ++errors;
+            error = e;
+        };
+    }
+    [[nodiscard]] bool done() const { return completions + errors > 0; }
+};
+
+// A port on which nothing listens: bound once, then released.
+int freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const int port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+std::string fixture(const std::string& name)
+{
+    const std::string here = __FILE__;
+    return here.substr(0, here.rfind('/')) + "/fixtures/" + name;
+}
+
+class HttpTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.start()) << server.error(); }
+    LocalServer server;
+};
+
+} // namespace
+
+TEST_F(HttpTest, TwoGetsInFlightEachReachTheirOwnHandler)
+{
+    Outcome notices, feed;
+    Http::get(server.baseUrl() + "Notification.aspx", notices.onComplete(), notices.onError());
+    Http::get(server.baseUrl() + "web/morvil2017/api/request.php?type=cme-live", feed.onComplete(), feed.onError());
+    ASSERT_TRUE(waitUntil([&] { return notices.done() && feed.done(); }));
+
+    EXPECT_EQ(notices.completions, 1);
+    EXPECT_EQ(feed.completions, 1);
+    EXPECT_NE(notices.body.find("<notifications"), std::string::npos);
+    EXPECT_EQ(feed.body.front(), '[');
+}
+
+TEST_F(HttpTest, OutcomesArriveFromTheEventLoopNeverWithinTheCall)
+{
+    Outcome network, file, bad;
+    Http::get(server.baseUrl() + "Notification.aspx", network.onComplete(), network.onError());
+    Http::get("config/app.ini", file.onComplete(), file.onError());
+    Http::get("ftp://127.0.0.1/x", bad.onComplete(), bad.onError());
+    EXPECT_FALSE(network.done() || file.done() || bad.done());
+    ASSERT_TRUE(waitUntil([&] { return network.done() && file.done() && bad.done(); }));
+    EXPECT_EQ(bad.errors, 1);
+}
+
+TEST_F(HttpTest, UnreachableServerGivesOneIoErrorAndNoCompletion)
+{
+    Outcome outcome;
+    Http::get("http://127.0.0.1:" + std::to_string(freePort()) + "/Notification.aspx", outcome.onComplete(),
+              outcome.onError());
+    ASSERT_TRUE(waitUntil([&] { return outcome.done(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(outcome.errors, 1);
+    EXPECT_EQ(outcome.completions, 0);
+    EXPECT_FALSE(outcome.error.empty());
+}
+
+TEST_F(HttpTest, ErrorStatusIsAnIoError)
+{
+    Outcome outcome;
+    Http::get(server.baseUrl() + "no/such/page.html", outcome.onComplete(), outcome.onError());
+    ASSERT_TRUE(waitUntil([&] { return outcome.done(); }));
+    EXPECT_EQ(outcome.errors, 1);
+    EXPECT_EQ(outcome.completions, 0);
+}
+
+TEST_F(HttpTest, PostBodyHoldsExactlyTheGivenFields)
+{
+    const std::vector<Http::Field> fields = {
+        {"action", "remove"}, {"cid", "1002"}, {"imei", "356938035643809"},
+        {"note", "a b&c=d+e/é"}, {"empty", ""},
+    };
+    Outcome outcome;
+    Http::post(server.baseUrl() + "echo", fields, outcome.onComplete(), outcome.onError());
+    ASSERT_TRUE(waitUntil([&] { return outcome.done(); }));
+    ASSERT_EQ(outcome.completions, 1) << outcome.error;
+
+    const QUrlQuery received(QString::fromStdString(outcome.body));
+    const auto items = received.queryItems(QUrl::FullyDecoded);
+    ASSERT_EQ(items.size(), static_cast<qsizetype>(fields.size())) << outcome.body;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        EXPECT_EQ(items[i].first.toStdString(), fields[i].first);
+        EXPECT_EQ(items[i].second.toStdString(), fields[i].second);
+    }
+}
+
+TEST_F(HttpTest, PostChangesThePersonalProgramme)
+{
+    const std::string imei = "111111111111111";
+    auto countItems = [&] {
+        Outcome got;
+        Http::get(server.baseUrl() + "myprogram.aspx?imei=" + imei, got.onComplete(), got.onError());
+        EXPECT_TRUE(waitUntil([&] { return got.done(); }));
+        std::size_t n = 0;
+        for (auto at = got.body.find("<subtopic"); at != std::string::npos; at = got.body.find("<subtopic", at + 1))
+            ++n;
+        return n;
+    };
+    const std::size_t before = countItems();
+    Outcome posted;
+    Http::post(server.baseUrl() + "myprogram.aspx", {{"action", "remove"}, {"cid", "1002"}, {"imei", imei}},
+               posted.onComplete(), posted.onError());
+    ASSERT_TRUE(waitUntil([&] { return posted.done(); }));
+    EXPECT_EQ(countItems(), before - 1);
+    EXPECT_TRUE(server.hasRequest("POST /myprogram.aspx 200 action=remove cid=1002 imei=" + imei));
+}
+
+TEST(HttpFileTest, RelativeNameReadsTheShippedFileAsUtf8WithoutNetwork)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("hotels.xml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF<hotels><option name=\"Caf\xC3\xA9\"/></hotels>");
+    file.close();
+    const std::string previous = Http::assetsDir();
+    Http::setAssetsDir(dir.path().toStdString());
+
+    Outcome found, missing;
+    Http::get("hotels.xml", found.onComplete(), found.onError());
+    Http::get("missing.xml", missing.onComplete(), missing.onError());
+    EXPECT_TRUE(waitUntil([&] { return found.done() && missing.done(); }));
+    Http::setAssetsDir(previous);
+
+    EXPECT_EQ(found.body, "<hotels><option name=\"Caf\xC3\xA9\"/></hotels>");
+    EXPECT_EQ(missing.errors, 1);
+}
+
+// A TLS server with a certificate that nobody vouches for must be refused, not ignored.
+TEST(HttpsTest, SelfSignedServerIsRefused)
+{
+    QFile certFile(QString::fromStdString(fixture("selfsigned.crt")));
+    QFile keyFile(QString::fromStdString(fixture("selfsigned.key")));
+    ASSERT_TRUE(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+    const QSslCertificate certificate(certFile.readAll(), QSsl::Pem);
+    const QSslKey key(keyFile.readAll(), QSsl::Rsa, QSsl::Pem);
+
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setLocalCertificate(certificate);
+    config.setPrivateKey(key);
+    QSslServer tls;
+    tls.setSslConfiguration(config);
+    int handshakes = 0;
+    QObject::connect(&tls, &QSslServer::pendingConnectionAvailable, [&] {
+        while (QTcpSocket* socket = tls.nextPendingConnection()) {
+            ++handshakes;
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->readAll();
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+                socket->disconnectFromHost();
+            });
+        }
+    });
+    ASSERT_TRUE(tls.listen(QHostAddress::LocalHost, 0));
+    const std::string url = "https://127.0.0.1:" + std::to_string(tls.serverPort()) + "/";
+
+    Outcome outcome;
+    Http::get(url, outcome.onComplete(), outcome.onError());
+    ASSERT_TRUE(waitUntil([&] { return outcome.done(); }));
+    EXPECT_EQ(outcome.errors, 1);
+    EXPECT_EQ(outcome.completions, 0);
+
+    // Control: a client that trusts this certificate gets the page, so the refusal above
+    // was the certificate check and not a broken server.
+    QSslSocket trusting;
+    QSslConfiguration trust = QSslConfiguration::defaultConfiguration();
+    trust.setCaCertificates({certificate});
+    trusting.setSslConfiguration(trust);
+    QByteArray answer;
+    QObject::connect(&trusting, &QSslSocket::encrypted, [&] { trusting.write("GET / HTTP/1.1\r\n\r\n"); });
+    QObject::connect(&trusting, &QSslSocket::readyRead, [&] { answer += trusting.readAll(); });
+    trusting.connectToHostEncrypted("127.0.0.1", tls.serverPort());
+    EXPECT_TRUE(waitUntil([&] { return answer.contains("ok"); }));
+    EXPECT_GE(handshakes, 1);
+}
