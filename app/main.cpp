@@ -3,35 +3,43 @@
 #include <iostream>
 
 #include "app/AppOptions.h"
+#include "app/Globals.h"
+#include "app/Main.h"
+#include "platform/Application.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Settings.h"
+#include "platform/UrlOpener.h"
+#include "platform/WebViewHost.h"
 #include "runtime/Layout.h"
 #include "runtime/Log.h"
-#include "runtime/PointerEvent.h"
 #include "runtime/ScriptRunner.h"
 #include "runtime/Stage.h"
-#include "runtime/TextField.h"
 #include "runtime/Window.h"
 
 namespace {
 
-// What the stage shows at start. For now a demo layout; the screen host takes its place.
-void buildRoot(rt::Stage& stage)
+// Settings, data folder and architecture, before anything is built. False stops the app.
+bool configure(const AppOptions& options)
 {
-    auto demo = rt::Layout::createAs<rt::Container>("Demo");
-    stage.addChild(demo);
-    auto greeting = demo->child<rt::TextField>("greeting_txt");
-    int taps = 0;
-    demo->child("hello_btn")->addEventListener(rt::PointerEvent::TAP, [greeting, taps](rt::Event&) mutable {
-        ++taps;
-        greeting->setText("Tapped " + std::to_string(taps) + (taps == 1 ? " time" : " times"));
-        rt::Log::write("DEMO TAP " + std::to_string(taps));
-    });
-    rt::Log::write("DEMO");
+    std::string path = options.configFile.empty() ? platform::Settings::defaultPath() : options.configFile;
+    try {
+        Globals::configure(platform::Settings::load(path));
+    } catch (const platform::Settings::Error& e) {
+        std::cerr << "conference-app: " << e.what() << "\n";
+        return false;
+    }
+    if (!options.dataDir.empty())
+        platform::KeyValueStore::setDataFolder(options.dataDir);
+    if (!options.arch.empty())
+        platform::Application::instance().setArchitectureOverride(options.arch);
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    platform::WebViewHost::prepareApplication();
     QApplication app(argc, argv);
     std::vector<std::string> args;
     for (const QString& a : QApplication::arguments().mid(1))
@@ -46,19 +54,43 @@ int main(int argc, char** argv)
         std::cerr << "conference-app: cannot write the log file " << options->logFile << "\n";
         return 2;
     }
+    if (!configure(*options))
+        return 2;
 
+    auto& application = platform::Application::instance();
     auto stage = std::make_shared<rt::Stage>();
     rt::Window window(*stage);
     window.resize(options->width, options->height);
-    // Made before the stage is built so that waitlog sees the lines written at start.
+    window.setKeyHook([&application](const std::string& key) { application.pressKey(key); });
+    platform::WebViewHost::setHost(&window, [&window](double x, double y, double w, double h) {
+        return window.toWindow(rt::Rect { x, y, w, h });
+    });
+
+    // Made before the host starts so that waitlog sees the lines written at start.
     rt::ScriptRunner runner(*stage, &window);
+    std::shared_ptr<Main> host;
+    if (!options->scriptFile.empty()) {
+        // The automation run records the addresses instead of opening them.
+        platform::UrlOpener::setRecording(true);
+        runner.setKeyHook([&application](const std::string& key) { application.pressKey(key); });
+        runner.setScreenHook([&host]() -> std::optional<int> {
+            if (!host)
+                return std::nullopt;
+            return host->currentScreen();
+        });
+        runner.setOpenedHook([] { return platform::UrlOpener::opened(); });
+    }
     try {
-        buildRoot(*stage);
+        host = std::make_shared<Main>();
+        stage->addChild(host);
+        window.show();
+        host->start();
     } catch (const rt::LayoutError& e) {
         std::cerr << "conference-app: " << e.what() << "\n";
         return 3;
     }
-    window.show();
+    // The start counts as an activation.
+    application.activate();
 
     if (!options->scriptFile.empty()) {
         QTimer::singleShot(0, &app, [&] {
@@ -68,5 +100,10 @@ int main(int argc, char** argv)
             QCoreApplication::exit(code);
         });
     }
-    return app.exec();
+    int code = app.exec();
+    // Web views go before the window they are shown over.
+    Globals::releaseWebView(Globals::WEBVIEW);
+    Globals::releaseWebView(Globals::MAP_WEB_VIEW);
+    stage->removeChildren();
+    return code;
 }

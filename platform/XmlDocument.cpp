@@ -1,8 +1,8 @@
 #include "platform/XmlDocument.h"
 
 #include <QXmlStreamReader>
+#include <cctype>
 #include <cstring>
-#include <regex>
 
 #include "platform/XmlNode.h"
 
@@ -10,11 +10,32 @@ namespace platform {
 
 namespace {
 
+// Whether text[at] ("&") begins a reference: &name; &#digits; or &#xhex;
+bool beginsReference(const std::string& text, std::size_t at)
+{
+    std::size_t i = at + 1;
+    auto is = [&](auto test) { return i < text.size() && test(static_cast<unsigned char>(text[i])); };
+    if (is([](unsigned char c) { return c == '#'; })) {
+        ++i;
+        const bool hex = is([](unsigned char c) { return c == 'x'; });
+        if (hex)
+            ++i;
+        const std::size_t digits = i;
+        while (is([hex](unsigned char c) { return hex ? std::isxdigit(c) != 0 : std::isdigit(c) != 0; }))
+            ++i;
+        return i > digits && is([](unsigned char c) { return c == ';'; });
+    }
+    if (!is([](unsigned char c) { return std::isalpha(c) || c == '_' || c == ':'; }))
+        return false;
+    while (is([](unsigned char c) { return std::isalnum(c) || c == '.' || c == '_' || c == ':' || c == '-'; }))
+        ++i;
+    return is([](unsigned char c) { return c == ';'; });
+}
+
 // Writes "&amp;" for every "&" that begins no reference; CDATA sections, comments and
 // processing instructions are copied as they stand.
 std::string escapeBareAmpersands(const std::string& text)
 {
-    static const std::regex reference(R"(^&(#[0-9]+|#x[0-9A-Fa-f]+|[A-Za-z_:][A-Za-z0-9._:-]*);)");
     struct Verbatim {
         const char* open;
         const char* close;
@@ -38,13 +59,10 @@ std::string escapeBareAmpersands(const std::string& text)
         }
         if (copied)
             continue;
-        if (text[i] == '&') {
-            const auto window = text.substr(i, 64);
-            if (!std::regex_search(window, reference)) {
-                out += "&amp;";
-                ++i;
-                continue;
-            }
+        if (text[i] == '&' && !beginsReference(text, i)) {
+            out += "&amp;";
+            ++i;
+            continue;
         }
         out += text[i++];
     }

@@ -26,6 +26,7 @@ const ParseCase kParseCases[] = {
     {"MarkupOfAnHtmlPage", "<html><body><br></body></html>", false, 0},
     {"UndefinedEntity", "<a>&nbsp;</a>", false, 0},
     {"BareAmpersandInAttribute", "<h><option website=\"https://x.example/?a=1&b=2\"/></h>", true, 1},
+    {"CharacterReferences", "<a t=\"&#65;&#x42;\">&amp; &lt; & bare</a>", true, 0},
 };
 
 class XmlParse : public ::testing::TestWithParam<ParseCase> {};
