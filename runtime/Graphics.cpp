@@ -46,6 +46,8 @@ void Graphics::changed()
 
 void Graphics::clear()
 {
+    // The area the old figures covered must be repainted too.
+    changed();
     groups_.clear();
     openGroup_ = -1;
     lineThickness_ = -1;

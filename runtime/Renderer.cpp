@@ -215,7 +215,8 @@ void Renderer::objectChanged(const DisplayObject& object)
         return;
     // Antialiased edges and outlines reach a little past the bounds.
     QRect r = toFrame({ area.x - 2, area.y - 2, area.width + 4, area.height + 4 }).intersected(frame_.rect());
-    if (r.isEmpty() || dirty_.contains(r))
+    // (QRegion::contains tells overlap, not cover.)
+    if (r.isEmpty() || QRegion(r).subtracted(dirty_).isEmpty())
         return;
     dirty_ += r;
     // Many small areas cost more to walk than one that holds them.

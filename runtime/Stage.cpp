@@ -25,7 +25,8 @@ bool insideShape(const DisplayObject& object, Point stagePoint)
 // The deepest object under the point in this subtree, before mouse flags are applied.
 std::shared_ptr<DisplayObject> deepest(const std::shared_ptr<DisplayObject>& object, Point stagePoint)
 {
-    if (!object->visible())
+    // A mask only shapes another object; it is not shown, so it takes no presses either.
+    if (!object->visible() || object->isMask())
         return {};
     if (object->mask() && !insideShape(*object->mask(), stagePoint))
         return {};
