@@ -1,0 +1,93 @@
+#include "programme/DragTapGuard.h"
+
+#include "runtime/Container.h"
+#include "runtime/PointerEvent.h"
+#include "touchlist/controls/TouchList.h"
+
+DragTapGuard::DragTapGuard(const std::shared_ptr<rt::DisplayObject>& holder, RowHandler handler, std::string tapTargetName)
+    : holder_(holder)
+    , handler_(std::move(handler))
+    , tapTargetName_(std::move(tapTargetName))
+{
+}
+
+DragTapGuard::~DragTapGuard()
+{
+    // Rows and holder may outlive the screen that owns the guard; none may call back into it.
+    if (auto holder = holder_.lock()) {
+        holder->removeEventListeners(rt::PointerEvent::DOWN, this);
+        holder->removeEventListeners(rt::PointerEvent::MOVE, this);
+    }
+    if (auto list = list_.lock(); list && list->list) {
+        for (const auto& row : list->list->children())
+            detach(*row);
+    }
+}
+
+void DragTapGuard::setList(const std::shared_ptr<TouchList>& list) { list_ = list; }
+
+rt::DisplayObject* DragTapGuard::tapTarget(const rt::DisplayObject& row) const
+{
+    if (tapTargetName_.empty())
+        return const_cast<rt::DisplayObject*>(&row);
+    auto* container = dynamic_cast<const rt::Container*>(&row);
+    return container ? container->findByName(tapTargetName_).get() : nullptr;
+}
+
+bool DragTapGuard::hasHandler(const rt::DisplayObject& row) const
+{
+    auto* target = tapTarget(row);
+    return target && target->hasEventListener(rt::PointerEvent::TAP, this);
+}
+
+void DragTapGuard::attach(rt::DisplayObject& row)
+{
+    auto* target = tapTarget(row);
+    if (!target || target->hasEventListener(rt::PointerEvent::TAP, this))
+        return;
+    std::weak_ptr<rt::DisplayObject> weakRow = row.shared_from_this();
+    target->addEventListener(
+        rt::PointerEvent::TAP,
+        [this, weakRow](rt::Event&) {
+            if (auto r = weakRow.lock())
+                handler_(*r);
+        },
+        this);
+}
+
+void DragTapGuard::detach(rt::DisplayObject& row)
+{
+    if (auto* target = tapTarget(row))
+        target->removeEventListeners(rt::PointerEvent::TAP, this);
+}
+
+void DragTapGuard::arm()
+{
+    auto holder = holder_.lock();
+    if (!holder || holder->hasEventListener(rt::PointerEvent::DOWN, this))
+        return;
+    holder->addEventListener(rt::PointerEvent::DOWN, [this](rt::Event& e) { on_MouseDown(e); }, this);
+}
+
+void DragTapGuard::on_MouseDown(rt::Event&)
+{
+    auto holder = holder_.lock();
+    if (!holder || holder->hasEventListener(rt::PointerEvent::MOVE, this))
+        return;
+    holder->addEventListener(rt::PointerEvent::MOVE, [this](rt::Event& e) { on_MouseMove(e); }, this);
+}
+
+void DragTapGuard::on_MouseMove(rt::Event&)
+{
+    auto list = list_.lock();
+    if (!list || !list->list)
+        return;
+    // A copy: a handler change must not disturb the walk over the rows.
+    const auto rows = list->list->children();
+    for (const auto& row : rows) {
+        if (list->isTouching)
+            detach(*row);
+        else
+            attach(*row);
+    }
+}
