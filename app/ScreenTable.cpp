@@ -2,8 +2,14 @@
 // yet is shown from its layout with only its back and home buttons wired.
 #include <memory>
 
+#include "app/Home.h"
 #include "app/Main.h"
 #include "app/Screen.h"
+#include "programme/FullDetails.h"
+#include "programme/MainTopic.h"
+#include "programme/Programme.h"
+#include "programme/SubTopic.h"
+#include "programme/TopicDetails.h"
 
 namespace {
 
@@ -43,7 +49,7 @@ Main::Factory Main::factoryFor(ScreenId id)
     case Screens::SPLASH:
         return placeholder("Splash", 0);
     case Screens::HOME:
-        return placeholder("Home", 0);
+        return make<Home>();
     case Screens::VENUE:
         return placeholder("Venue", Screens::HOME);
     case Screens::CONTACT:
@@ -51,15 +57,15 @@ Main::Factory Main::factoryFor(ScreenId id)
     case Screens::WELCOME:
         return placeholder("Welcome", Screens::HOME);
     case Screens::DAY_LIST:
-        return placeholder("Programme", Screens::HOME);
+        return make<Programme>();
     case Screens::HALL_LIST:
-        return placeholder("MainTopic", Screens::DAY_LIST);
+        return make<MainTopic>();
     case Screens::SESSION_LIST:
-        return placeholder("SubTopic", Screens::HALL_LIST);
+        return make<SubTopic>();
     case Screens::TALK_LIST:
-        return placeholder("TopicDetails", Screens::SESSION_LIST);
+        return make<TopicDetails>();
     case Screens::TALK_DETAILS:
-        return placeholder("FullDetails", Screens::TALK_LIST);
+        return make<FullDetails>();
     case Screens::MY_SESSION:
         return placeholder("MySession", Screens::HOME);
     case Screens::ABOUT:
