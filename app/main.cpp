@@ -5,6 +5,7 @@
 #include "app/AppOptions.h"
 #include "app/Globals.h"
 #include "app/Main.h"
+#include "app/Menu.h"
 #include "platform/Application.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Settings.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
         runner.setOpenedHook([] { return platform::UrlOpener::opened(); });
     }
     try {
+        Menu::registerClass();
         host = std::make_shared<Main>();
         stage->addChild(host);
         window.show();

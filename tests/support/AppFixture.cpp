@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Globals.h"
+#include "app/Menu.h"
 #include "platform/Application.h"
 #include "platform/KeyValueStore.h"
 #include "platform/UrlOpener.h"
@@ -96,6 +97,7 @@ Main& AppFixture::startApp() { return startApp(settings()); }
 Main& AppFixture::startApp(const platform::Settings& s)
 {
     Globals::configure(s);
+    Menu::registerClass();
     main = std::make_shared<Main>();
     stage->addChild(main);
     main->start();
