@@ -260,3 +260,19 @@ TEST_F(TouchListTest, ItemFromAnotherContainerMovesIntoTheListAndKeepsItsX)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TouchListTest, ShownExtentIsTheAreaHoweverLongTheContent)
+{
+    auto list = makeList(1000, 800, 0, std::vector<double>(50, 100));
+    list->list->setY(-300);
+    const rt::Rect shown = list->contentBounds();
+    EXPECT_EQ(shown.x, 0);
+    EXPECT_EQ(shown.y, 0);
+    EXPECT_EQ(shown.width, 1000);
+    EXPECT_EQ(shown.height, 800);
+    EXPECT_EQ(holder->height(), 800);
+}
+
+} // namespace

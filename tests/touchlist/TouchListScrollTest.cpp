@@ -231,6 +231,14 @@ TEST_F(TouchListTest, EmptyContentKeepsTheBarAtAFinitePlace)
     EXPECT_EQ(list->list->y(), 0);
 }
 
+TEST_F(TouchListTest, DragCanStartInAGapBetweenItems)
+{
+    auto list = makeList(1080, 800, 20, std::vector<double>(20, 100));
+    drag(110, { 60 });
+    EXPECT_TRUE(list->isTouching);
+    EXPECT_EQ(list->list->y(), -50);
+}
+
 TEST_F(TouchListTest, GlideSpeedIsTheFingersLatestStepFromTheFirstMoveOn)
 {
     auto list = makeTallList();

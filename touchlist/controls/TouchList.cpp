@@ -319,6 +319,21 @@ void TouchList::onListTimer()
         scrollBar->setAlpha(std::max(0.0, scrollBar->alpha() - 0.1));
 }
 
+rt::Rect TouchList::contentBounds() const
+{
+    // Measuring the control, and every container above it, must not walk the whole content.
+    // The bar is left out: it is drawn transparent and never shows.
+    rt::Rect shown = graphics().bounds();
+    if (listHitArea && listHitArea->parent() == this)
+        shown = shown.united({ 0, 0, listWidth, listHeight });
+    return shown;
+}
+
+bool TouchList::hitTestContent(rt::Point local) const
+{
+    return listHitArea && listHitArea->parent() == this && rt::Rect { 0, 0, listWidth, listHeight }.contains(local);
+}
+
 bool TouchList::atRest() const { return scrollBar && scrollBar->alpha() == 0; }
 
 void TouchList::handleItemPress(Event& event)

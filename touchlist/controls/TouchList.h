@@ -30,6 +30,11 @@ public:
     void removeListItems();
     void resize(double width, double height);
 
+    // The area: content outside it is masked off and never shows.
+    [[nodiscard]] rt::Rect contentBounds() const override;
+    // The whole area takes presses, so that a drag can start in a gap or below the last item.
+    [[nodiscard]] bool hitTestContent(rt::Point local) const override;
+
     // The content: exactly the appended items, in append order. Null until put on screen.
     std::shared_ptr<rt::Container> list;
     // True while a drag is under way.
