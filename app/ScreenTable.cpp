@@ -2,7 +2,6 @@
 // yet is shown from its layout with only its back and home buttons wired.
 #include <memory>
 
-#include "app/Home.h"
 #include "app/Main.h"
 #include "app/Screen.h"
 #include "programme/FullDetails.h"
@@ -49,7 +48,7 @@ Main::Factory Main::factoryFor(ScreenId id)
     case Screens::SPLASH:
         return placeholder("Splash", 0);
     case Screens::HOME:
-        return make<Home>();
+        return placeholder("Home", 0);
     case Screens::VENUE:
         return placeholder("Venue", Screens::HOME);
     case Screens::CONTACT:

@@ -11,6 +11,13 @@ DragTapGuard::DragTapGuard(const std::shared_ptr<rt::DisplayObject>& holder, Row
 {
 }
 
+DragTapGuard::DragTapGuard(const std::shared_ptr<rt::DisplayObject>& holder, const std::shared_ptr<TouchList>& list,
+    RowHandler handler, std::string tapTargetName)
+    : DragTapGuard(holder, std::move(handler), std::move(tapTargetName))
+{
+    list_ = list;
+}
+
 DragTapGuard::~DragTapGuard()
 {
     // Rows and holder may outlive the screen that owns the guard; none may call back into it.

@@ -22,6 +22,8 @@ public:
 
     // tapTargetName names the child of each row that carries the handler; empty: the row.
     DragTapGuard(const std::shared_ptr<rt::DisplayObject>& holder, RowHandler handler, std::string tapTargetName = {});
+    DragTapGuard(const std::shared_ptr<rt::DisplayObject>& holder, const std::shared_ptr<TouchList>& list,
+        RowHandler handler, std::string tapTargetName = {});
     ~DragTapGuard();
     DragTapGuard(const DragTapGuard&) = delete;
     DragTapGuard& operator=(const DragTapGuard&) = delete;

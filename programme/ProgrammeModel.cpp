@@ -84,6 +84,12 @@ std::vector<DetailEntry> detailsArr(const std::vector<ProgrammeRecord>& records,
     return talks;
 }
 
+const std::vector<ProgrammeRecord>& orEmpty(const std::optional<std::vector<ProgrammeRecord>>& feed)
+{
+    static const std::vector<ProgrammeRecord> none;
+    return feed ? *feed : none;
+}
+
 std::string timeRange(const std::optional<std::string>& from, const std::optional<std::string>& to)
 {
     return from.value_or("") + " - " + to.value_or("");

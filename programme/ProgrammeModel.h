@@ -38,6 +38,9 @@ namespace ProgrammeModel {
     const std::optional<std::string>& day, const std::optional<std::string>& hall,
     const std::optional<std::string>& tid);
 
+// The feed held, or an empty one when none has arrived.
+[[nodiscard]] const std::vector<ProgrammeRecord>& orEmpty(const std::optional<std::vector<ProgrammeRecord>>& feed);
+
 // "from - to"; a half without text is left empty.
 [[nodiscard]] std::string timeRange(const std::optional<std::string>& from, const std::optional<std::string>& to);
 

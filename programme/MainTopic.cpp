@@ -1,0 +1,39 @@
+#include "programme/MainTopic.h"
+
+#include "app/Globals.h"
+#include "programme/ProgrammeModel.h"
+#include "programme/ProgrammeRow.h"
+
+MainTopic::MainTopic()
+    : Screen("MainTopic")
+{
+}
+
+void MainTopic::build()
+{
+    wireBackAndHome(Screens::DAY_LIST);
+    halls_ = Globals::HALL_ARR.value_or(std::vector<HallEntry> {});
+    auto holder = child<rt::Container>("titleholder_mc");
+    for (std::size_t i = 0; i < halls_.size(); ++i) {
+        auto row = std::make_shared<ProgrammeRow>("Header_Comp");
+        row->index = static_cast<int>(i);
+        row->setField("hall_txt", halls_[i].hall);
+        row->setField("pid_txt", halls_[i].pid.value_or(""));
+        row->fitToText({ "topic_bg" });
+        row->placeInColumn();
+        row->tintBackground("topic_bg", true);
+        row->onTap([this](const ProgrammeRow& r) { onClick(r); }, this);
+        holder->addChild(row);
+    }
+}
+
+void MainTopic::onClick(const ProgrammeRow& row)
+{
+    const HallEntry& hall = halls_.at(static_cast<std::size_t>(row.index));
+    Globals::HALLTEXT = hall.hall;
+    Globals::PARENT_ID = hall.pid;
+    Globals::SESSION_ARR = ProgrammeModel::sessionArr(
+        ProgrammeModel::orEmpty(Globals::PROGRAMME_JSON_DATA), Globals::CDATE, Globals::HALLTEXT,
+        Globals::PARENT_ID);
+    showScreen(Screens::SESSION_LIST);
+}
