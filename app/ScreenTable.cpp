@@ -2,6 +2,7 @@
 // yet is shown from its layout with only its back and home buttons wired.
 #include <memory>
 
+#include "app/Home.h"
 #include "app/Main.h"
 #include "app/Screen.h"
 #include "programme/FullDetails.h"
@@ -48,7 +49,7 @@ Main::Factory Main::factoryFor(ScreenId id)
     case Screens::SPLASH:
         return placeholder("Splash", 0);
     case Screens::HOME:
-        return placeholder("Home", 0);
+        return make<Home>();
     case Screens::VENUE:
         return placeholder("Venue", Screens::HOME);
     case Screens::CONTACT:
