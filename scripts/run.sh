@@ -30,6 +30,10 @@ sed -e "/^\\[server\\]/,/^\\[/ s#^url = .*#url = ${base}#" \
     -e "/^\\[backend\\]/,/^\\[/ s#^url = .*#url = ${base}backend/#" \
     -e "/^\\[push\\]/,/^\\[/ s#^url = .*#url = ${base}push/#" \
     "$root/assets/config/app.ini" >"$config"
+# The sample conference's opening day has passed; count down to a day ahead so the
+# countdown of the demo runs (set RUN_COUNTDOWN_DATE to choose another).
+countdown="${RUN_COUNTDOWN_DATE:-$(date -d '+75 days' +%Y-%m-%d)}"
+sed -i "s#^date = .*#date = ${countdown}#" "$config"
 
 app=("$build/conference-app" --config "$config" --data-dir "$build/app-data" --log "$build/app.log")
 if [ "${QT_QPA_PLATFORM:-}" = "offscreen" ]; then
