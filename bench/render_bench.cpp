@@ -1,0 +1,123 @@
+#include <QApplication>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "runtime/Renderer.h"
+#include "runtime/Stage.h"
+#include "runtime/TextField.h"
+
+namespace {
+
+// A stage holding a list of 500 rows of text, each row a drawn background and a field.
+std::shared_ptr<rt::Container> buildList(rt::Stage& stage)
+{
+    auto list = std::make_shared<rt::Container>();
+    for (int i = 0; i < 500; ++i) {
+        auto row = std::make_shared<rt::Container>();
+        row->graphics().beginFill(i % 2 ? 0xFFFFFF : 0xF2F2F2);
+        row->graphics().drawRect(0, 0, 1080, 120);
+        row->graphics().endFill();
+        auto text = std::make_shared<rt::TextField>();
+        text->setPosition(30, 20);
+        text->setWidth(1000);
+        text->setHeight(80);
+        text->setHtmlText("<b>Session " + std::to_string(i) + "</b><br>Hall A, 09:00 - 10:30, with a longer line");
+        row->addChild(text);
+        row->setY(i * 120);
+        list->addChild(row);
+    }
+    stage.addChild(list);
+    return list;
+}
+
+// One frame of the list moving by a few pixels: the dirty area is repainted, and only the rows
+// on screen are painted.
+void BM_ScrollFrame(benchmark::State& state)
+{
+    auto stage = std::make_shared<rt::Stage>();
+    auto list = buildList(*stage);
+    rt::Renderer renderer(*stage);
+    renderer.frame();
+    double dy = -3;
+    for (auto _ : state) {
+        list->setY(list->y() + dy);
+        if (list->y() < -2000 || list->y() > 0)
+            dy = -dy;
+        benchmark::DoNotOptimize(renderer.frame().constBits());
+    }
+    state.counters["painted"] = renderer.paintedLastFrame();
+}
+BENCHMARK(BM_ScrollFrame)->Unit(benchmark::kMillisecond);
+
+// One row changing: only its area is repainted.
+void BM_OneRowFrame(benchmark::State& state)
+{
+    auto stage = std::make_shared<rt::Stage>();
+    auto list = buildList(*stage);
+    rt::Renderer renderer(*stage);
+    renderer.frame();
+    bool faded = false;
+    for (auto _ : state) {
+        faded = !faded;
+        list->childAt(5)->setAlpha(faded ? 0.5 : 1);
+        benchmark::DoNotOptimize(renderer.frame().constBits());
+    }
+    state.counters["painted"] = renderer.paintedLastFrame();
+}
+BENCHMARK(BM_OneRowFrame)->Unit(benchmark::kMillisecond);
+
+// The floor: filling the whole 1080x1920 frame once with a colour.
+void BM_FillFrame(benchmark::State& state)
+{
+    QImage image(1080, 1920, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), QColor(0xF2, 0xF2, 0xF2));
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_FillFrame)->Unit(benchmark::kMillisecond);
+
+// Prints the table as usual, then each frame against one fill of the frame.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs)
+            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        auto fill = times_.find("BM_FillFrame");
+        if (fill == times_.end() || fill->second <= 0)
+            return;
+        for (const auto& [name, time] : times_)
+            if (name != fill->first)
+                std::printf("%s: %.3f ms, %.1f times one fill of the frame (%.3f ms)\n", name.c_str(), time,
+                    time / fill->second, fill->second);
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
