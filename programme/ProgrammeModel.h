@@ -19,6 +19,9 @@ namespace ProgrammeModel {
 // The records of a reply, in feed order; nothing when the text is not JSON. A reply that is
 // JSON but not an array (an object, a scalar) holds no records.
 [[nodiscard]] std::optional<std::vector<ProgrammeRecord>> parseFeed(std::string_view text);
+// The same through the platform's JSON reader alone, which defines the result; parseFeed
+// takes a faster road where the build has one.
+[[nodiscard]] std::optional<std::vector<ProgrammeRecord>> readFeedWithJsonValue(std::string_view text);
 
 // The distinct session_date texts in order of first appearance.
 [[nodiscard]] std::vector<std::string> dateArr(const std::vector<ProgrammeRecord>& records);

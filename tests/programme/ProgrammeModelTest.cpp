@@ -1,5 +1,6 @@
 // The drill-down's data rules, fed through the real JSON reader so that field texts are
 // those the screens get from a reply.
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include "programme/ProgrammeModel.h"
@@ -48,9 +49,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, DateArr,
         DaysCase { "EmptyStringIsADay", R"([{"session_date":""},{"session_date":"A"}])", { "", "A" } }),
     [](const auto& info) { return std::string(info.param.name); });
 
+std::string nested(int depth)
+{
+    return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+}
+
 struct ReplyCase {
     const char* name;
-    const char* text;
+    std::string text;
     bool parses;
     std::size_t records;
 };
@@ -73,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseFeed,
         ReplyCase { "Object", R"({"session_date":"A","hall_name":"X"})", true, 0 },
         ReplyCase { "Number", "42", true, 0 }, ReplyCase { "String", R"("A")", true, 0 },
         ReplyCase { "Null", "null", true, 0 }, ReplyCase { "True", "true", true, 0 },
-        ReplyCase { "MixedArray", R"([{"session_date":"A"},3,null])", true, 3 }),
+        ReplyCase { "MixedArray", R"([{"session_date":"A"},3,null])", true, 3 },
+        ReplyCase { "DeepestNesting", nested(513), true, 1 }, ReplyCase { "TooDeep", nested(514), false, 0 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProgrammeRecordText, FieldsAsTexts)
@@ -270,5 +277,65 @@ TEST(Tree, SelectionWithoutTextMatchesRecordsWithoutText)
     EXPECT_EQ(topics(ProgrammeModel::detailsArr(records, std::string("D"), std::string("X"), std::string(""))),
         (Strings { "empty" }));
 }
+
+} // namespace
+
+namespace {
+
+// The day list's reader must give exactly what the platform's JSON reader gives, on every
+// input: the same verdict on what parses and the same field texts.
+struct SameCase {
+    const char* name;
+    std::string text;
+};
+
+std::string describe(const std::optional<std::vector<ProgrammeRecord>>& feed)
+{
+    if (!feed)
+        return "not JSON";
+    std::string out;
+    for (const auto& r : *feed) {
+        out += r.isObject ? "{" : "(not an object){";
+        for (const auto* f : { &r.session_date, &r.hall_name, &r.session_time_from, &r.session_time_to, &r.topic_name,
+                 &r.topic_description, &r.chair_persons, &r.panel_members, &r.faculties, &r.parent_cat_id, &r.TID })
+            out += (*f ? "\"" + **f + "\"" : std::string("-")) + ",";
+        out += "}\n";
+    }
+    return out;
+}
+
+class SameAsPlatformReader : public testing::TestWithParam<SameCase> { };
+
+TEST_P(SameAsPlatformReader, RecordsAndVerdict)
+{
+    EXPECT_EQ(describe(ProgrammeModel::parseFeed(GetParam().text)),
+        describe(ProgrammeModel::readFeedWithJsonValue(GetParam().text)));
+}
+
+std::string sampleFeed()
+{
+    QFile file(CONF_SERVER_DATA_DIR "/programme.json");
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("missing");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SameAsPlatformReader,
+    testing::Values(SameCase { "SampleConference", sampleFeed() },
+        SameCase { "Numbers",
+            R"([{"TID":7,"parent_cat_id":7.0,"session_date":7e0,"hall_name":-0,"topic_name":0.1,"faculties":1e21,
+                 "chair_persons":1.5e-7,"panel_members":9007199254740993,"session_time_to":-12.50}])" },
+        SameCase { "Beyond64Bits", R"([{"TID":12345678901234567890},{"TID":123456789012345678901234}])" },
+        SameCase { "OutOfRange", R"([{"TID":1e400}])" },
+        SameCase { "Escapes", R"([{"topic_name":"caf\u00e9 \ud83d\ude00 \"q\" \\ \/ \n\t"}])" },
+        SameCase { "LoneSurrogate", R"([{"topic_name":"a\ud800b"}])" },
+        SameCase { "InvalidUtf8", "[{\"topic_name\":\"\xff\xfe\"}]" },
+        SameCase { "ByteOrderMark", "\xEF\xBB\xBF[{\"TID\":1}]" },
+        SameCase { "ControlCharacter", "[{\"topic_name\":\"a\tb\"}]" },
+        SameCase { "FirstOfDuplicateKeysWins",
+            R"([{"TID":null,"TID":"1","hall_name":"X","hall_name":"Y","session_date":"D","session_date":null}])" },
+        SameCase { "OtherKinds", R"([{"TID":true,"hall_name":["X"],"session_date":{"d":1}},null,3,"x",[]])" },
+        SameCase { "NotAnArray", R"({"TID":1})" }, SameCase { "Scalar", " 42 " },
+        SameCase { "TrailingText", "[] x" }, SameCase { "Empty", "" }, SameCase { "Nul", std::string("[]\0", 3) },
+        SameCase { "DeepestAccepted", nested(513) }, SameCase { "TooDeep", nested(514) }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
