@@ -1,4 +1,5 @@
 // The day list against the local server: rows from the feed, bad replies, late replies.
+// The feed holds records that are not objects or have no day: they give no row.
 #include "ProgrammeScreenFixture.h"
 
 #include "programme/ProgrammeModel.h"
@@ -9,6 +10,7 @@ const char* const kFeed = R"([
   {"session_date":"12-10-2017","hall_name":"X","parent_cat_id":"P","TID":1},
   {"session_date":"13-10-2017","hall_name":"X","parent_cat_id":"P","TID":2},
   {"session_date":"12-10-2017","hall_name":"Y","parent_cat_id":"Q","TID":3},
+  5, null, "12-10-2017", {"session_date":null,"hall_name":"Z"}, {"hall_name":"Z"},
   {"session_date":"11-10-2017","hall_name":"X","parent_cat_id":"P","TID":4}
 ])";
 
@@ -30,7 +32,7 @@ TEST_F(ProgrammeScreens, OneRowPerDayInFeedOrderTintedByPosition)
         EXPECT_DOUBLE_EQ(days[i]->y(), (days[i]->height() + 20) * i);
         EXPECT_DOUBLE_EQ(days[i]->x(), 0);
     }
-    EXPECT_EQ(Globals::PROGRAMME_JSON_DATA->size(), 4u);
+    EXPECT_EQ(Globals::PROGRAMME_JSON_DATA->size(), 9u);
 
     // Showing the day list again starts over: the loader and no rows until its own reply.
     show(Screens::DAY_LIST);
@@ -59,7 +61,7 @@ TEST_F(ProgrammeScreens, ReplyAfterLeavingStoresTheFeedAndBuildsNothing)
     show(Screens::HOME);
     ASSERT_TRUE(feedHandled());
     ASSERT_TRUE(Globals::PROGRAMME_JSON_DATA.has_value());
-    EXPECT_EQ(Globals::PROGRAMME_JSON_DATA->size(), 4u);
+    EXPECT_EQ(Globals::PROGRAMME_JSON_DATA->size(), 9u);
     EXPECT_EQ(app.main->currentScreen(), Screens::HOME);
     EXPECT_TRUE(rows().empty());
 }
@@ -94,7 +96,7 @@ TEST_P(BadReplies, NoRowsAndTheButtonsStillWork)
     EXPECT_EQ(loaderShown(), c.loaderAfter);
     EXPECT_TRUE(rows().empty());
     ASSERT_TRUE(Globals::PROGRAMME_JSON_DATA.has_value());
-    EXPECT_EQ(Globals::PROGRAMME_JSON_DATA->size(), c.feedReplaced ? 0u : 4u);
+    EXPECT_EQ(Globals::PROGRAMME_JSON_DATA->size(), c.feedReplaced ? 0u : 9u);
 
     app.tap("back_btn");
     EXPECT_EQ(app.main->currentScreen(), Screens::HOME);
