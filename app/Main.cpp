@@ -48,6 +48,14 @@ ScreenId backTarget(ScreenId id)
     }
 }
 
+void releaseListeners(rt::DisplayObject& object)
+{
+    object.removeAllEventListeners();
+    if (auto* container = dynamic_cast<rt::Container*>(&object))
+        for (const auto& child : container->children())
+            releaseListeners(*child);
+}
+
 } // namespace
 
 Main::Main()
@@ -59,6 +67,8 @@ Main::Main()
 Main::~Main()
 {
     *alive_ = false;
+    if (screen_)
+        releaseListeners(*screen_);
     auto& app = platform::Application::instance();
     if (activateHandler_)
         app.removeHandler(activateHandler_);
@@ -87,6 +97,9 @@ void Main::showScreen(ScreenId id)
         auto old = screen_;
         screen_.reset();
         removeChild(old.get());
+        // A discarded screen runs nothing again; its handlers may hold parts of it, so
+        // letting them go is what frees it.
+        releaseListeners(*old);
     }
     auto screen = factory();
     screen->host_ = this;

@@ -82,6 +82,7 @@ std::shared_ptr<DisplayObject> Container::removeChildAt(int index)
     }
     children_.erase(children_.begin() + index);
     child->parent_ = nullptr;
+    dropCachedBounds(true);
     return child;
 }
 
@@ -137,6 +138,8 @@ std::shared_ptr<DisplayObject> Container::findByName(const std::string& name) co
 
 Rect Container::contentBounds() const
 {
+    if (boundsCache_)
+        return *boundsCache_;
     Rect all = graphics().bounds();
     for (const auto& child : children_) {
         if (child->isMask())
@@ -148,6 +151,7 @@ Rect Container::contentBounds() const
             c.height * child->scaleY() };
         all = all.united(placed);
     }
+    boundsCache_ = all;
     return all;
 }
 

@@ -195,8 +195,23 @@ void DisplayObject::stopDrag()
 
 void DisplayObject::invalidate()
 {
+    dropCachedBounds(false);
     if (Stage* s = stage())
         s->objectChanged(*this);
+}
+
+void DisplayObject::contentChanged()
+{
+    dropCachedBounds(true);
+    invalidate();
+}
+
+void DisplayObject::dropCachedBounds(bool self)
+{
+    if (self)
+        boundsCache_.reset();
+    for (DisplayObject* node = parent_; node; node = node->parent_)
+        node->boundsCache_.reset();
 }
 
 void DisplayObject::paintContent(QPainter&) const { }

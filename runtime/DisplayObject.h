@@ -97,8 +97,11 @@ public:
     void startDrag(std::optional<Rect> bounds = std::nullopt);
     void stopDrag();
 
-    // Tells the stage that the object's look changed, so that its area is repainted.
+    // Tells the stage that the object's look changed, so that its area is repainted, and
+    // drops the measured extent of its containers (their content moved or changed).
     void invalidate();
+    // The same for a change of the object's own content (its drawing or its children).
+    void contentChanged();
     // Draws the object's own content in its own coordinates; children are drawn by the renderer.
     virtual void paintContent(QPainter& painter) const;
 
@@ -118,6 +121,11 @@ private:
     int maskUsers_ = 0;
     Graphics graphics_;
     Container* parent_ = nullptr;
+
+protected:
+    // The measured content extent of a container, kept until something inside it changes.
+    mutable std::optional<Rect> boundsCache_;
+    void dropCachedBounds(bool self);
 };
 
 } // namespace rt

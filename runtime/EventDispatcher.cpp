@@ -37,6 +37,14 @@ void EventDispatcher::removeEventListeners(const std::string& type, const void* 
     std::erase_if(entries, [](const auto& e) { return e->removed; });
 }
 
+void EventDispatcher::removeAllEventListeners()
+{
+    for (auto& [type, entries] : listeners_)
+        for (auto& e : entries)
+            e->removed = true;
+    listeners_.clear();
+}
+
 bool EventDispatcher::hasEventListener(const std::string& type) const
 {
     auto it = listeners_.find(type);

@@ -27,6 +27,8 @@ public:
     int addEventListener(const std::string& type, Listener listener, const void* owner = nullptr);
     void removeEventListener(const std::string& type, int id);
     void removeEventListeners(const std::string& type, const void* owner);
+    // Drops every listener of every type (a discarded tree lets go of what they hold).
+    void removeAllEventListeners();
     [[nodiscard]] bool hasEventListener(const std::string& type) const;
     [[nodiscard]] bool hasEventListener(const std::string& type, const void* owner) const;
 

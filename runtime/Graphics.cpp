@@ -41,7 +41,7 @@ bool onOutline(const Graphics::Figure& f, double thickness, Point p)
 void Graphics::changed()
 {
     if (owner_)
-        owner_->invalidate();
+        owner_->contentChanged();
 }
 
 void Graphics::clear()
