@@ -45,13 +45,13 @@ void ProgrammeRow::placeInColumn() { setY((height() + 20) * index); }
 
 void ProgrammeRow::fitToText(const std::vector<std::string>& stretched)
 {
-    // Each field moves down by the most that any field wholly above it has moved and grown;
-    // fields side by side on one line do not push each other.
+    // Each field moves down by the most that any field drawn higher up has moved and grown;
+    // fields drawn side by side on one line (the same y) do not push each other.
     std::vector<double> shift(drawn_.size(), 0);
     double deepest = 0;
     for (std::size_t i = 0; i < drawn_.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
-            if (drawn_[j].y + drawn_[j].height <= drawn_[i].y)
+            if (drawn_[j].y < drawn_[i].y)
                 shift[i] = std::max(shift[i], shift[j] + std::max(0.0, drawn_[j].field->height() - drawn_[j].height));
         }
         drawn_[i].field->setY(drawn_[i].y + shift[i]);
