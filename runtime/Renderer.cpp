@@ -101,7 +101,24 @@ struct TreePainter {
         o.paintContent(painter);
         if (const auto* container = dynamic_cast<const Container*>(&o))
             for (const auto& child : container->children())
-                paint(*child, toStage, alpha);
+                if (mayShow(*child, toStage))
+                    paint(*child, toStage, alpha);
+    }
+
+    // A quick look at a child's place before anything is set up for it, so that a long list
+    // costs little more than the rows that show. Transforms here only scale and move.
+    bool mayShow(const DisplayObject& child, const QTransform& parentToStage) const
+    {
+        if (!child.visible() || child.isMask())
+            return false;
+        Rect b = child.contentBounds();
+        double x0 = child.x() + b.x * child.scaleX(), x1 = child.x() + b.right() * child.scaleX();
+        double y0 = child.y() + b.y * child.scaleY(), y1 = child.y() + b.bottom() * child.scaleY();
+        double sx0 = parentToStage.m11() * x0 + parentToStage.dx(), sx1 = parentToStage.m11() * x1 + parentToStage.dx();
+        double sy0 = parentToStage.m22() * y0 + parentToStage.dy(), sy1 = parentToStage.m22() * y1 + parentToStage.dy();
+        QRectF r = QRectF(QPointF(std::min(sx0, sx1), std::min(sy0, sy1)), QPointF(std::max(sx0, sx1), std::max(sy0, sy1)))
+                       .adjusted(-2, -2, 2, 2);
+        return r.intersects(cull);
     }
 
     void paint(const DisplayObject& o, const QTransform& parentToStage, double parentAlpha)
