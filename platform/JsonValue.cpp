@@ -1,4 +1,5 @@
 #include "platform/JsonValue.h"
+#include "runtime/TextUtil.h"
 
 #include <charconv>
 #include <cmath>
@@ -120,24 +121,6 @@ private:
         return JsonValue::number(std::strtod(token.c_str(), nullptr));
     }
 
-    static void appendUtf8(std::string& out, unsigned cp)
-    {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
 
     std::optional<unsigned> hex4()
     {
@@ -193,7 +176,7 @@ private:
                         i_ = mark;
                 }
                 // A lone surrogate cannot be written as UTF-8; it becomes U+FFFD.
-                appendUtf8(out, (*cp >= 0xD800 && *cp < 0xE000) ? 0xFFFD : *cp);
+                rt::appendUtf8(out, (*cp >= 0xD800 && *cp < 0xE000) ? 0xFFFD : *cp);
                 break;
             }
             default:

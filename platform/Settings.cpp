@@ -1,4 +1,5 @@
 #include "platform/Settings.h"
+#include "runtime/TextUtil.h"
 
 #include <fstream>
 #include <regex>
@@ -6,15 +7,6 @@
 namespace platform {
 
 namespace {
-
-std::string trim(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
 
 struct Key {
     const char* name;
@@ -55,21 +47,21 @@ Settings Settings::load(const std::string& path)
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
-        line = trim(line);
+        line = rt::trimmed(line);
         if (line.empty() || line[0] == ';' || line[0] == '#')
             continue;
         if (line.front() == '[') {
             if (line.back() != ']' || line.size() < 3)
                 throw Error(where + "line " + std::to_string(number) + ": malformed section header");
-            section = trim(line.substr(1, line.size() - 2));
+            section = rt::trimmed(line.substr(1, line.size() - 2));
             continue;
         }
         const auto equals = line.find('=');
         if (equals == std::string::npos || equals == 0)
             throw Error(where + "line " + std::to_string(number) + ": expected key = value");
-        const std::string key = trim(line.substr(0, equals));
+        const std::string key = rt::trimmed(line.substr(0, equals));
         const std::string name = section.empty() ? key : section + "/" + key;
-        settings.values[name] = trim(line.substr(equals + 1));
+        settings.values[name] = rt::trimmed(line.substr(equals + 1));
     }
 
     for (const Key& key : kKeys) {

@@ -1,4 +1,5 @@
 #include "platform/XmlElement.h"
+#include "runtime/TextUtil.h"
 
 #include "platform/XmlNode.h"
 
@@ -27,18 +28,10 @@ std::string escape(const std::string& text, bool attribute)
     return out;
 }
 
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 std::string contentText(const XmlNode::Content& c)
 {
-    return c.cdata ? "<![CDATA[" + c.text + "]]>" : escape(trimmed(c.text), false);
+    return c.cdata ? "<![CDATA[" + c.text + "]]>" : escape(rt::trimmed(c.text), false);
 }
 
 void writeElement(const XmlNode& node, int depth, std::string& out)

@@ -1,4 +1,5 @@
 #include "runtime/HtmlText.h"
+#include "runtime/TextUtil.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,25 +16,11 @@ std::string lower(std::string s)
     return s;
 }
 
-void appendUtf8(std::string& out, unsigned long cp)
+void appendCharacter(std::string& out, unsigned long cp)
 {
     if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
         cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    appendUtf8(out, cp);
 }
 
 struct Tag {
@@ -156,7 +143,7 @@ std::string HtmlText::decodeEntities(const std::string& text)
             out += '&';
             continue;
         }
-        appendUtf8(out, cp);
+        appendCharacter(out, cp);
         i = semi;
     }
     return out;
