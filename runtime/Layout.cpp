@@ -162,7 +162,7 @@ void fillText(TextField& t, const QJsonObject& o, const std::string& where)
         t.setText(o.value("text").toString().toStdString());
 }
 
-void build(Container& target, const QJsonObject& spec, const std::string& symbol);
+void build(Container& target, const QJsonObject& description, const std::string& symbol);
 
 std::shared_ptr<DisplayObject> makeChild(const QJsonObject& o, const std::string& symbol)
 {
@@ -222,10 +222,10 @@ void placeCommon(DisplayObject& d, const QJsonObject& o, const std::string& wher
         d.setMouseEnabled(o.value("mouseEnabled").toBool());
 }
 
-void build(Container& target, const QJsonObject& spec, const std::string& symbol)
+void build(Container& target, const QJsonObject& description, const std::string& symbol)
 {
-    draw(target.graphics(), spec.value("fills").toArray(), "symbol \"" + symbol + "\"");
-    const QJsonArray children = spec.value("children").toArray();
+    draw(target.graphics(), description.value("fills").toArray(), "symbol \"" + symbol + "\"");
+    const QJsonArray children = description.value("children").toArray();
     for (const auto& item : children) {
         QJsonObject o = item.toObject();
         auto child = makeChild(o, symbol);
@@ -259,9 +259,9 @@ std::shared_ptr<DisplayObject> Layout::create(const std::string& symbol)
             made->setSymbol(symbol);
         return made;
     }
-    const QJsonObject& spec = require(symbol);
+    const QJsonObject& description = require(symbol);
     std::shared_ptr<Container> made;
-    if (spec.value("kind").toString() == "button")
+    if (description.value("kind").toString() == "button")
         made = std::make_shared<Button>();
     else
         made = std::make_shared<Container>();
@@ -272,9 +272,9 @@ std::shared_ptr<DisplayObject> Layout::create(const std::string& symbol)
 void Layout::populate(Container& target, const std::string& symbol)
 {
     Nesting guard(symbol);
-    const QJsonObject& spec = require(symbol);
+    const QJsonObject& description = require(symbol);
     target.setSymbol(symbol);
-    build(target, spec, symbol);
+    build(target, description, symbol);
 }
 
 void Layout::registerClass(const std::string& symbol, Factory factory)
