@@ -62,4 +62,42 @@ TEST(Listeners, RemovingAllLetsGoOfWhatTheyHold)
     EXPECT_TRUE(watch.expired());
 }
 
+TEST(Pointer, PositionInAScaledAndMovedContainer)
+{
+    auto stage = std::make_shared<Stage>();
+    auto holder = std::make_shared<Container>();
+    holder->setPosition(100, 200);
+    holder->setScale(2);
+    stage->addChild(holder);
+    auto inner = box(10, 20, 50, 50);
+    holder->addChild(inner);
+    stage->pointerMove({ 300, 500 });
+    EXPECT_DOUBLE_EQ(holder->pointerPosition().x, 100);
+    EXPECT_DOUBLE_EQ(holder->pointerPosition().y, 150);
+    EXPECT_DOUBLE_EQ(inner->pointerPosition().x, 90);
+    EXPECT_DOUBLE_EQ(inner->pointerPosition().y, 130);
+}
+
+TEST(Pointer, DragFollowsThePointerWithinItsRectangle)
+{
+    auto stage = std::make_shared<Stage>();
+    auto view = std::make_shared<Container>();
+    view->setScale(2); // the dragged item moves in its container's units
+    stage->addChild(view);
+    auto map = box(0, 0, 400, 300);
+    view->addChild(map);
+
+    stage->pointerDown({ 100, 100 });
+    map->startDrag(Rect { -200, -100, 200, 100 }); // x in [-200, 0], y in [-100, 0]
+    stage->pointerMove({ 60, 80 });
+    EXPECT_DOUBLE_EQ(map->x(), -20);
+    EXPECT_DOUBLE_EQ(map->y(), -10);
+    stage->pointerMove({ -1000, 900 }); // far beyond the limits
+    EXPECT_DOUBLE_EQ(map->x(), -200);
+    EXPECT_DOUBLE_EQ(map->y(), 0);
+    map->stopDrag();
+    stage->pointerMove({ 100, 100 });
+    EXPECT_DOUBLE_EQ(map->x(), -200) << "a stopped drag no longer follows";
+}
+
 } // namespace
