@@ -16,51 +16,24 @@ DisplayObject::~DisplayObject()
         --mask_->maskUsers_;
 }
 
-void DisplayObject::setX(double x)
+// A change of place or scale repaints both the area the object left and the one it takes.
+void DisplayObject::setPlacement(double x, double y, double scaleX, double scaleY)
 {
-    if (x_ == x)
-        return;
-    invalidate();
-    x_ = x;
-    invalidate();
-}
-
-void DisplayObject::setY(double y)
-{
-    if (y_ == y)
-        return;
-    invalidate();
-    y_ = y;
-    invalidate();
-}
-
-void DisplayObject::setPosition(double x, double y)
-{
-    if (x_ == x && y_ == y)
+    if (x_ == x && y_ == y && scaleX_ == scaleX && scaleY_ == scaleY)
         return;
     invalidate();
     x_ = x;
     y_ = y;
+    scaleX_ = scaleX;
+    scaleY_ = scaleY;
     invalidate();
 }
 
-void DisplayObject::setScaleX(double s)
-{
-    if (scaleX_ == s)
-        return;
-    invalidate();
-    scaleX_ = s;
-    invalidate();
-}
-
-void DisplayObject::setScaleY(double s)
-{
-    if (scaleY_ == s)
-        return;
-    invalidate();
-    scaleY_ = s;
-    invalidate();
-}
+void DisplayObject::setX(double x) { setPlacement(x, y_, scaleX_, scaleY_); }
+void DisplayObject::setY(double y) { setPlacement(x_, y, scaleX_, scaleY_); }
+void DisplayObject::setPosition(double x, double y) { setPlacement(x, y, scaleX_, scaleY_); }
+void DisplayObject::setScaleX(double s) { setPlacement(x_, y_, s, scaleY_); }
+void DisplayObject::setScaleY(double s) { setPlacement(x_, y_, scaleX_, s); }
 
 double DisplayObject::width() const { return contentBounds().width * scaleX_; }
 double DisplayObject::height() const { return contentBounds().height * scaleY_; }

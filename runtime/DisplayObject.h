@@ -111,6 +111,7 @@ protected:
 
 private:
     friend class Container;
+    void setPlacement(double x, double y, double scaleX, double scaleY);
     std::string name_;
     std::string symbol_;
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, alpha_ = 1;
