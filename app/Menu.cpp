@@ -33,10 +33,7 @@ void Menu::registerClass()
     rt::Layout::registerClass("Menu", [] { return std::make_shared<Menu>(); });
 }
 
-void Menu::hide()
-{
-    rt::Animator::instance().moveTo(shared_from_this(), rt::Animator::Property::X, HIDDEN_X, MOVE_MS);
-}
+void Menu::hide() { rt::Animator::instance().moveTo(shared_from_this(), rt::Animator::Property::X, HIDDEN_X, MOVE_MS); }
 
 void Menu::showScreen(int id)
 {

@@ -4,10 +4,7 @@
 #include "runtime/Layout.h"
 #include "runtime/PointerEvent.h"
 
-Screen::Screen(const std::string& symbol)
-{
-    rt::Layout::populate(*this, symbol);
-}
+Screen::Screen(const std::string& symbol) { rt::Layout::populate(*this, symbol); }
 
 Screen::~Screen() = default;
 

@@ -53,8 +53,7 @@ const std::string& feedText()
                           "questions.</p><p><font color=\\\"#3F4198\\\">Learning objectives:</font> recognise, "
                           "assess, and refer.</p>\",\"chair_persons\":\"Dr. Priya Kowalski, Dr. Ines Moreau\","
                           "\"panel_members\":null,\"faculties\":\"Dr. Freya Rahman\",\"parent_cat_id\":"
-                        + (isSession ? pid : quoted(std::to_string(session))) + ",\"TID\":" + std::to_string(tid)
-                        + "}";
+                        + (isSession ? pid : quoted(std::to_string(session))) + ",\"TID\":" + std::to_string(tid) + "}";
                     ++tid;
                 }
             }
@@ -178,10 +177,10 @@ void BM_Tap(benchmark::State& state)
         state.ResumeTiming();
         app().tapFirstRow();
     }
-    state.SetLabel(from == Screens::DAY_LIST  ? "day (HALL_ARR)"
-            : from == Screens::HALL_LIST      ? "hall (SESSION_ARR)"
-            : from == Screens::SESSION_LIST   ? "session (DETAILS_ARR)"
-                                              : "talk (details screen)");
+    state.SetLabel(from == Screens::DAY_LIST ? "day (HALL_ARR)"
+            : from == Screens::HALL_LIST     ? "hall (SESSION_ARR)"
+            : from == Screens::SESSION_LIST  ? "session (DETAILS_ARR)"
+                                             : "talk (details screen)");
 }
 BENCHMARK(BM_Tap)
     ->Arg(Screens::DAY_LIST)

@@ -44,11 +44,10 @@ int Application::onActivate(ActivateHandler handler)
     if (!h.watchingState) {
         if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
             h.watchingState = true;
-            QObject::connect(gui, &QGuiApplication::applicationStateChanged, gui,
-                             [this](Qt::ApplicationState state) {
-                                 if (state == Qt::ApplicationActive)
-                                     activate();
-                             });
+            QObject::connect(gui, &QGuiApplication::applicationStateChanged, gui, [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive)
+                    activate();
+            });
         }
     }
     const int id = h.nextId++;
@@ -114,8 +113,8 @@ void Application::setKeepAwake(bool keepAwake)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    QDBusInterface saver("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
-                         "org.freedesktop.ScreenSaver", bus);
+    QDBusInterface saver(
+        "org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver", bus);
     Handlers& h = handlers();
     if (!keepAwake) {
         if (h.inhibited)
@@ -126,15 +125,14 @@ void Application::setKeepAwake(bool keepAwake)
     // Asynchronous, so that a session without a screen saver does not hold up the app.
     auto* watcher = new QDBusPendingCallWatcher(
         saver.asyncCall("Inhibit", QCoreApplication::applicationName(), QString("Conference app in use")));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [this, watcher] {
-                         QDBusPendingReply<uint> reply = *watcher;
-                         if (!reply.isError() && keepAwake_) {
-                             handlers().inhibitCookie = reply.value();
-                             handlers().inhibited = true;
-                         }
-                         watcher->deleteLater();
-                     });
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [this, watcher] {
+        QDBusPendingReply<uint> reply = *watcher;
+        if (!reply.isError() && keepAwake_) {
+            handlers().inhibitCookie = reply.value();
+            handlers().inhibited = true;
+        }
+        watcher->deleteLater();
+    });
 #endif
 }
 

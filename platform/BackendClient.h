@@ -30,13 +30,12 @@ public:
 
     // Stores the device token for the user. Returns at once; the callback is called
     // exactly once, later: onSuccess with the stored record, onException with the error.
-    void storeDeviceToken(const std::string& userName, const std::string& token,
-                          const std::string& deviceType, std::unique_ptr<BackendCallback> callback);
+    void storeDeviceToken(const std::string& userName, const std::string& token, const std::string& deviceType,
+        std::unique_ptr<BackendCallback> callback);
 
     // The signature of one request, as the server checks it.
     [[nodiscard]] static std::string sign(const std::string& secretKey, const std::string& method,
-                                          const std::string& pathAndQuery,
-                                          const std::string& timestamp, const std::string& body);
+        const std::string& pathAndQuery, const std::string& timestamp, const std::string& body);
 
 private:
     std::string baseUrl_;

@@ -43,16 +43,14 @@ bool isRelativeName(const QUrl& url) { return url.scheme().isEmpty(); }
 
 // Shipped files are read on the next turn of the event loop, so that they arrive as
 // late as any network answer would.
-void readShippedFile(const std::string& name, Http::CompleteHandler onComplete,
-                     Http::ErrorHandler onError)
+void readShippedFile(const std::string& name, Http::CompleteHandler onComplete, Http::ErrorHandler onError)
 {
     const QString path = QString::fromStdString(assetsFolder() + "/" + name);
     QTimer::singleShot(0, QCoreApplication::instance(), [path, onComplete, onError] {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             if (onError)
-                onError("Error opening file " + path.toStdString() + ": " +
-                        file.errorString().toStdString());
+                onError("Error opening file " + path.toStdString() + ": " + file.errorString().toStdString());
             return;
         }
         const std::string body = decodeBody(file.readAll());
@@ -74,7 +72,7 @@ void reportLater(Http::ResponseHandler onResponse, std::string description)
 }
 
 void exchange(const QByteArray& method, const QUrl& url, const std::vector<Http::Header>& headers,
-              const QByteArray& body, Http::ResponseHandler onResponse)
+    const QByteArray& body, Http::ResponseHandler onResponse)
 {
     if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https")) {
         reportLater(std::move(onResponse), "Invalid address: " + url.toString().toStdString());
@@ -107,8 +105,7 @@ Http::ResponseHandler toOutcome(Http::CompleteHandler onComplete, Http::ErrorHan
     return [onComplete = std::move(onComplete), onError = std::move(onError)](const Http::Response& r) {
         if (r.ioError || r.status >= 400) {
             if (onError)
-                onError(r.ioError ? r.error
-                                  : "HTTP status " + std::to_string(r.status) + " from the server");
+                onError(r.ioError ? r.error : "HTTP status " + std::to_string(r.status) + " from the server");
             return;
         }
         if (onComplete)
@@ -128,21 +125,18 @@ void Http::get(const std::string& address, CompleteHandler onComplete, ErrorHand
     exchange("GET", url, {}, {}, toOutcome(std::move(onComplete), std::move(onError)));
 }
 
-void Http::post(const std::string& url, const std::vector<Field>& fields,
-                CompleteHandler onComplete, ErrorHandler onError)
+void Http::post(
+    const std::string& url, const std::vector<Field>& fields, CompleteHandler onComplete, ErrorHandler onError)
 {
-    exchange("POST", QUrl(QString::fromStdString(url)),
-             {{"Content-Type", "application/x-www-form-urlencoded"}},
-             QByteArray::fromStdString(encodeForm(fields)),
-             toOutcome(std::move(onComplete), std::move(onError)));
+    exchange("POST", QUrl(QString::fromStdString(url)), { { "Content-Type", "application/x-www-form-urlencoded" } },
+        QByteArray::fromStdString(encodeForm(fields)), toOutcome(std::move(onComplete), std::move(onError)));
 }
 
-void Http::send(const std::string& method, const std::string& url,
-                const std::vector<Header>& headers, const std::string& body,
-                ResponseHandler onResponse)
+void Http::send(const std::string& method, const std::string& url, const std::vector<Header>& headers,
+    const std::string& body, ResponseHandler onResponse)
 {
     exchange(QByteArray::fromStdString(method), QUrl(QString::fromStdString(url)), headers,
-             QByteArray::fromStdString(body), std::move(onResponse));
+        QByteArray::fromStdString(body), std::move(onResponse));
 }
 
 std::string Http::encodeForm(const std::vector<Field>& fields)

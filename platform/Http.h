@@ -32,14 +32,13 @@ public:
     static void get(const std::string& address, CompleteHandler onComplete, ErrorHandler onError);
 
     // POST an application/x-www-form-urlencoded body holding the fields in the given order.
-    static void post(const std::string& url, const std::vector<Field>& fields,
-                     CompleteHandler onComplete, ErrorHandler onError);
+    static void post(
+        const std::string& url, const std::vector<Field>& fields, CompleteHandler onComplete, ErrorHandler onError);
 
     // The exchange that the backend and push clients build on: any method, headers and body;
     // every status is delivered as an answer.
-    static void send(const std::string& method, const std::string& url,
-                     const std::vector<Header>& headers, const std::string& body,
-                     ResponseHandler onResponse);
+    static void send(const std::string& method, const std::string& url, const std::vector<Header>& headers,
+        const std::string& body, ResponseHandler onResponse);
 
     // The URL-encoded form text of the fields, as post() sends it.
     [[nodiscard]] static std::string encodeForm(const std::vector<Field>& fields);

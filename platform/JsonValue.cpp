@@ -25,7 +25,10 @@ const std::vector<JsonValue::Member> kNoMembers;
 // cannot exhaust the stack.
 class Parser {
 public:
-    explicit Parser(std::string_view text) : s_(text) {}
+    explicit Parser(std::string_view text)
+        : s_(text)
+    {
+    }
 
     std::optional<JsonValue> document()
     {
@@ -121,7 +124,6 @@ private:
         return JsonValue::number(std::strtod(token.c_str(), nullptr));
     }
 
-
     std::optional<unsigned> hex4()
     {
         if (i_ + 4 > s_.size())
@@ -154,14 +156,30 @@ private:
                 return fail("unterminated string");
             const char e = s_[i_++];
             switch (e) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case '/':
+                out += '/';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
             case 'u': {
                 auto cp = hex4();
                 if (!cp)
@@ -259,11 +277,21 @@ void writeString(const std::string& text, std::string& out)
     out += '"';
     for (unsigned char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 out += "\\u00";
@@ -280,12 +308,18 @@ void writeString(const std::string& text, std::string& out)
 void writeValue(const JsonValue& v, std::string& out)
 {
     switch (v.kind()) {
-    case JsonValue::Kind::Null: out += "null"; break;
-    case JsonValue::Kind::Bool: out += v.asBool() ? "true" : "false"; break;
+    case JsonValue::Kind::Null:
+        out += "null";
+        break;
+    case JsonValue::Kind::Bool:
+        out += v.asBool() ? "true" : "false";
+        break;
     case JsonValue::Kind::Number:
         out += std::isfinite(v.asNumber()) ? shortestDecimal(v.asNumber()) : "null";
         break;
-    case JsonValue::Kind::String: writeString(v.text(), out); break;
+    case JsonValue::Kind::String:
+        writeString(v.text(), out);
+        break;
     case JsonValue::Kind::Array: {
         out += '[';
         bool first = true;
@@ -326,8 +360,14 @@ std::optional<JsonValue> JsonValue::parse(std::string_view text, std::string* er
     return value;
 }
 
-JsonValue::JsonValue() : data_(std::make_shared<JsonData>()) {}
-JsonValue::JsonValue(std::shared_ptr<const JsonData> data) : data_(std::move(data)) {}
+JsonValue::JsonValue()
+    : data_(std::make_shared<JsonData>())
+{
+}
+JsonValue::JsonValue(std::shared_ptr<const JsonData> data)
+    : data_(std::move(data))
+{
+}
 
 JsonValue JsonValue::null() { return JsonValue(); }
 
@@ -378,27 +418,25 @@ double JsonValue::asNumber() const { return data_->kind == Kind::Number ? data_-
 std::string JsonValue::text() const
 {
     switch (data_->kind) {
-    case Kind::String: return data_->string;
-    case Kind::Number: return shortestDecimal(data_->number);
-    case Kind::Bool: return data_->boolean ? "true" : "false";
-    default: return {};
+    case Kind::String:
+        return data_->string;
+    case Kind::Number:
+        return shortestDecimal(data_->number);
+    case Kind::Bool:
+        return data_->boolean ? "true" : "false";
+    default:
+        return {};
     }
 }
 
-const std::vector<JsonValue>& JsonValue::items() const
-{
-    return data_->kind == Kind::Array ? data_->items : kNoItems;
-}
+const std::vector<JsonValue>& JsonValue::items() const { return data_->kind == Kind::Array ? data_->items : kNoItems; }
 
 const std::vector<JsonValue::Member>& JsonValue::members() const
 {
     return data_->kind == Kind::Object ? data_->members : kNoMembers;
 }
 
-std::size_t JsonValue::size() const
-{
-    return data_->kind == Kind::Array ? data_->items.size() : members().size();
-}
+std::size_t JsonValue::size() const { return data_->kind == Kind::Array ? data_->items.size() : members().size(); }
 
 std::optional<JsonValue> JsonValue::member(const std::string& key) const
 {

@@ -20,8 +20,7 @@ public:
 
     // Any JSON text (an array, an object or a single value, with white space around it);
     // nothing when the text does not parse.
-    [[nodiscard]] static std::optional<JsonValue> parse(std::string_view text,
-                                                        std::string* error = nullptr);
+    [[nodiscard]] static std::optional<JsonValue> parse(std::string_view text, std::string* error = nullptr);
 
     JsonValue(); // null
     [[nodiscard]] static JsonValue null();
@@ -38,8 +37,8 @@ public:
     [[nodiscard]] bool isArray() const { return kind() == Kind::Array; }
     [[nodiscard]] bool isObject() const { return kind() == Kind::Object; }
 
-    [[nodiscard]] bool asBool() const;          // false unless a true boolean
-    [[nodiscard]] double asNumber() const;      // 0 unless a number
+    [[nodiscard]] bool asBool() const; // false unless a true boolean
+    [[nodiscard]] double asNumber() const; // 0 unless a number
     // A string's own text; a number's shortest decimal form (7, not 7.0 or 7e0; 0.1 as
     // 0.1; never an exponent); "true"/"false" for booleans; empty for null, arrays, objects.
     [[nodiscard]] std::string text() const;

@@ -71,11 +71,15 @@ void syncFolder(const std::string& folder)
 } // namespace
 
 KeyValueStore::KeyValueStore(std::string folder, std::string name)
-    : path_((std::filesystem::path(folder) / (name + ".json")).string()), entries_(readEntries(path_))
+    : path_((std::filesystem::path(folder) / (name + ".json")).string())
+    , entries_(readEntries(path_))
 {
 }
 
-KeyValueStore::KeyValueStore(std::string name) : KeyValueStore(dataFolder(), std::move(name)) {}
+KeyValueStore::KeyValueStore(std::string name)
+    : KeyValueStore(dataFolder(), std::move(name))
+{
+}
 
 std::optional<std::string> KeyValueStore::get(const std::string& key) const
 {
@@ -148,9 +152,6 @@ std::string KeyValueStore::dataFolder()
     return location.isEmpty() ? std::string(".") : location.toStdString();
 }
 
-void KeyValueStore::setBeforeReplaceHook(std::function<void()> hook)
-{
-    beforeReplaceHook() = std::move(hook);
-}
+void KeyValueStore::setBeforeReplaceHook(std::function<void()> hook) { beforeReplaceHook() = std::move(hook); }
 
 } // namespace platform

@@ -7,7 +7,8 @@
 namespace platform {
 
 PushExtension::PushExtension(std::string pushUrl)
-    : pushUrl_(std::move(pushUrl)), alive_(std::make_shared<bool>(true))
+    : pushUrl_(std::move(pushUrl))
+    , alive_(std::make_shared<bool>(true))
 {
 }
 
@@ -19,21 +20,21 @@ void PushExtension::open() { open_ = true; }
 void PushExtension::registerDevice(const std::string& senderId)
 {
     std::weak_ptr<bool> alive = alive_;
-    Http::send("POST", pushUrl_ + "register", {{"Content-Type", "application/x-www-form-urlencoded"}},
-               Http::encodeForm({{"sender", senderId}}), [this, alive](const Http::Response& r) {
-                   auto guard = alive.lock();
-                   if (!guard || !*guard)
-                       return;
-                   const auto json = r.ioError ? std::nullopt : JsonValue::parse(r.body);
-                   const auto id = json ? json->fieldText("registrationId") : std::nullopt;
-                   if (r.status != 200 || !id) {
-                       rt::Log::write("PushExtension: registration failed: " +
-                                      (r.ioError ? r.error : std::to_string(r.status) + " " + r.body));
-                       return;
-                   }
-                   if (open_ && registered_)
-                       registered_(*id);
-               });
+    Http::send("POST", pushUrl_ + "register", { { "Content-Type", "application/x-www-form-urlencoded" } },
+        Http::encodeForm({ { "sender", senderId } }), [this, alive](const Http::Response& r) {
+            auto guard = alive.lock();
+            if (!guard || !*guard)
+                return;
+            const auto json = r.ioError ? std::nullopt : JsonValue::parse(r.body);
+            const auto id = json ? json->fieldText("registrationId") : std::nullopt;
+            if (r.status != 200 || !id) {
+                rt::Log::write("PushExtension: registration failed: "
+                    + (r.ioError ? r.error : std::to_string(r.status) + " " + r.body));
+                return;
+            }
+            if (open_ && registered_)
+                registered_(*id);
+        });
 }
 
 void PushExtension::fetchLastMessage()

@@ -12,22 +12,22 @@ struct Key {
     const char* name;
     std::string Settings::*field;
     const char* pattern; // what a valid value looks like
-    const char* form;    // said in the message when it does not
+    const char* form; // said in the message when it does not
 };
 
 const Key kKeys[] = {
-    {"server/url", &Settings::serverUrl, R"(https?://\S+/)", "an http or https URL ending in \"/\""},
-    {"programme/feed_url", &Settings::feedUrl, R"(https?://\S+)", "an http or https URL"},
-    {"site/root_url", &Settings::siteRootUrl, R"(https?://\S+)", "an http or https URL"},
-    {"device/imei", &Settings::imei, R"([0-9]{15})", "15 decimal digits"},
-    {"countdown/date", &Settings::countdownDate, R"([0-9]{4}-(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01]))",
-     "a date YYYY-MM-DD"},
-    {"backend/url", &Settings::backendUrl, R"(https?://\S+/)", "an http or https URL ending in \"/\""},
-    {"backend/api_key", &Settings::apiKey, R"([0-9a-f]{64})", "64 lowercase hexadecimal digits"},
-    {"backend/secret_key", &Settings::secretKey, R"([0-9a-f]{64})", "64 lowercase hexadecimal digits"},
-    {"backend/user_prefix", &Settings::userPrefix, R"(\S+)", "a name without blanks"},
-    {"push/url", &Settings::pushUrl, R"(https?://\S+/)", "an http or https URL ending in \"/\""},
-    {"push/sender", &Settings::pushSender, R"([0-9]+)", "decimal digits"},
+    { "server/url", &Settings::serverUrl, R"(https?://\S+/)", "an http or https URL ending in \"/\"" },
+    { "programme/feed_url", &Settings::feedUrl, R"(https?://\S+)", "an http or https URL" },
+    { "site/root_url", &Settings::siteRootUrl, R"(https?://\S+)", "an http or https URL" },
+    { "device/imei", &Settings::imei, R"([0-9]{15})", "15 decimal digits" },
+    { "countdown/date", &Settings::countdownDate, R"([0-9]{4}-(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01]))",
+        "a date YYYY-MM-DD" },
+    { "backend/url", &Settings::backendUrl, R"(https?://\S+/)", "an http or https URL ending in \"/\"" },
+    { "backend/api_key", &Settings::apiKey, R"([0-9a-f]{64})", "64 lowercase hexadecimal digits" },
+    { "backend/secret_key", &Settings::secretKey, R"([0-9a-f]{64})", "64 lowercase hexadecimal digits" },
+    { "backend/user_prefix", &Settings::userPrefix, R"(\S+)", "a name without blanks" },
+    { "push/url", &Settings::pushUrl, R"(https?://\S+/)", "an http or https URL ending in \"/\"" },
+    { "push/sender", &Settings::pushSender, R"([0-9]+)", "decimal digits" },
 };
 
 } // namespace

@@ -20,17 +20,17 @@ public:
     // The shipped defaults: <assets>/config/app.ini.
     [[nodiscard]] static std::string defaultPath();
 
-    std::string serverUrl;     // server/url, ends in "/"
-    std::string feedUrl;       // programme/feed_url
-    std::string siteRootUrl;   // site/root_url
-    std::string imei;          // device/imei, 15 digits
+    std::string serverUrl; // server/url, ends in "/"
+    std::string feedUrl; // programme/feed_url
+    std::string siteRootUrl; // site/root_url
+    std::string imei; // device/imei, 15 digits
     std::string countdownDate; // countdown/date, YYYY-MM-DD
-    std::string backendUrl;    // backend/url, ends in "/"
-    std::string apiKey;        // backend/api_key
-    std::string secretKey;     // backend/secret_key: never log it
-    std::string userPrefix;    // backend/user_prefix
-    std::string pushUrl;       // push/url, ends in "/"
-    std::string pushSender;    // push/sender, decimal digits
+    std::string backendUrl; // backend/url, ends in "/"
+    std::string apiKey; // backend/api_key
+    std::string secretKey; // backend/secret_key: never log it
+    std::string userPrefix; // backend/user_prefix
+    std::string pushUrl; // push/url, ends in "/"
+    std::string pushSender; // push/sender, decimal digits
 
     // Every "section/key" of the file as read, for keys beyond the ones above.
     std::map<std::string, std::string> values;

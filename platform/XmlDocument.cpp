@@ -40,7 +40,7 @@ std::string escapeBareAmpersands(const std::string& text)
         const char* open;
         const char* close;
     };
-    static const Verbatim verbatim[] = {{"<![CDATA[", "]]>"}, {"<!--", "-->"}, {"<?", "?>"}};
+    static const Verbatim verbatim[] = { { "<![CDATA[", "]]>" }, { "<!--", "-->" }, { "<?", "?>" } };
 
     std::string out;
     out.reserve(text.size());
@@ -94,7 +94,7 @@ std::optional<XmlDocument> XmlDocument::parse(const std::string& text, std::stri
             if (open.empty())
                 root = node;
             else
-                open.back()->content.push_back({node, {}, false});
+                open.back()->content.push_back({ node, {}, false });
             open.push_back(node.get());
             break;
         }
@@ -103,7 +103,7 @@ std::optional<XmlDocument> XmlDocument::parse(const std::string& text, std::stri
             break;
         case QXmlStreamReader::Characters:
             if (!open.empty())
-                open.back()->content.push_back({nullptr, str(reader.text()), reader.isCDATA()});
+                open.back()->content.push_back({ nullptr, str(reader.text()), reader.isCDATA() });
             break;
         default:
             break;
@@ -111,8 +111,7 @@ std::optional<XmlDocument> XmlDocument::parse(const std::string& text, std::stri
     }
     if (reader.hasError()) {
         if (error)
-            *error = "line " + std::to_string(reader.lineNumber()) + ": " +
-                     reader.errorString().toStdString();
+            *error = "line " + std::to_string(reader.lineNumber()) + ": " + reader.errorString().toStdString();
         return std::nullopt;
     }
     if (!root) {
@@ -125,7 +124,7 @@ std::optional<XmlDocument> XmlDocument::parse(const std::string& text, std::stri
 
 std::vector<XmlElement> XmlDocument::rootChildren(const std::string& name) const
 {
-    return root_ ? root_->children(name) : std::vector<XmlElement>{};
+    return root_ ? root_->children(name) : std::vector<XmlElement> {};
 }
 
 std::string XmlDocument::toXmlString() const { return root_ ? root_->toXmlString() : std::string(); }

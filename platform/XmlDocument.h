@@ -14,8 +14,7 @@ namespace platform {
 // as the plain character, as hand-written data files often hold one in a web address.
 class XmlDocument {
 public:
-    [[nodiscard]] static std::optional<XmlDocument> parse(const std::string& text,
-                                                          std::string* error = nullptr);
+    [[nodiscard]] static std::optional<XmlDocument> parse(const std::string& text, std::string* error = nullptr);
 
     // The root element, or nothing for a document without elements.
     [[nodiscard]] const std::optional<XmlElement>& root() const { return root_; }
@@ -25,7 +24,10 @@ public:
     [[nodiscard]] std::string toXmlString() const;
 
 private:
-    explicit XmlDocument(std::optional<XmlElement> root) : root_(std::move(root)) {}
+    explicit XmlDocument(std::optional<XmlElement> root)
+        : root_(std::move(root))
+    {
+    }
     std::optional<XmlElement> root_;
 };
 

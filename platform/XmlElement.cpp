@@ -7,10 +7,7 @@ namespace platform {
 
 namespace {
 
-bool isBlank(const std::string& text)
-{
-    return text.find_first_not_of(" \t\r\n") == std::string::npos;
-}
+bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 std::string escape(const std::string& text, bool attribute)
 {
@@ -18,16 +15,24 @@ std::string escape(const std::string& text, bool attribute)
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += attribute ? "&quot;" : "\""; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += attribute ? "&quot;" : "\"";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
 }
-
 
 std::string contentText(const XmlNode::Content& c)
 {
@@ -73,7 +78,10 @@ void writeElement(const XmlNode& node, int depth, std::string& out)
 
 } // namespace
 
-XmlElement::XmlElement(std::shared_ptr<const XmlNode> node) : node_(std::move(node)) {}
+XmlElement::XmlElement(std::shared_ptr<const XmlNode> node)
+    : node_(std::move(node))
+{
+}
 
 const std::string& XmlElement::name() const { return node_->name; }
 
@@ -85,15 +93,9 @@ std::optional<std::string> XmlElement::attribute(const std::string& name) const
     return std::nullopt;
 }
 
-std::string XmlElement::attributeText(const std::string& name) const
-{
-    return attribute(name).value_or(std::string());
-}
+std::string XmlElement::attributeText(const std::string& name) const { return attribute(name).value_or(std::string()); }
 
-const std::vector<std::pair<std::string, std::string>>& XmlElement::attributes() const
-{
-    return node_->attributes;
-}
+const std::vector<std::pair<std::string, std::string>>& XmlElement::attributes() const { return node_->attributes; }
 
 std::vector<XmlElement> XmlElement::children() const
 {

@@ -4,7 +4,8 @@
 #include "runtime/PointerEvent.h"
 #include "touchlist/controls/TouchList.h"
 
-DragTapGuard::DragTapGuard(const std::shared_ptr<rt::DisplayObject>& holder, RowHandler handler, std::string tapTargetName)
+DragTapGuard::DragTapGuard(
+    const std::shared_ptr<rt::DisplayObject>& holder, RowHandler handler, std::string tapTargetName)
     : holder_(holder)
     , handler_(std::move(handler))
     , tapTargetName_(std::move(tapTargetName))
@@ -73,7 +74,8 @@ void DragTapGuard::arm()
     auto holder = holder_.lock();
     if (!holder || holder->hasEventListener(rt::PointerEvent::DOWN, this))
         return;
-    holder->addEventListener(rt::PointerEvent::DOWN, [this](rt::Event& e) { on_MouseDown(e); }, this);
+    holder->addEventListener(
+        rt::PointerEvent::DOWN, [this](rt::Event& e) { on_MouseDown(e); }, this);
 }
 
 void DragTapGuard::on_MouseDown(rt::Event&)
@@ -81,7 +83,8 @@ void DragTapGuard::on_MouseDown(rt::Event&)
     auto holder = holder_.lock();
     if (!holder || holder->hasEventListener(rt::PointerEvent::MOVE, this))
         return;
-    holder->addEventListener(rt::PointerEvent::MOVE, [this](rt::Event& e) { on_MouseMove(e); }, this);
+    holder->addEventListener(
+        rt::PointerEvent::MOVE, [this](rt::Event& e) { on_MouseMove(e); }, this);
 }
 
 void DragTapGuard::on_MouseMove(rt::Event&)

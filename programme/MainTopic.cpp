@@ -33,7 +33,6 @@ void MainTopic::onClick(const ProgrammeRow& row)
     Globals::HALLTEXT = hall.hall;
     Globals::PARENT_ID = hall.pid;
     Globals::SESSION_ARR = ProgrammeModel::sessionArr(
-        ProgrammeModel::orEmpty(Globals::PROGRAMME_JSON_DATA), Globals::CDATE, Globals::HALLTEXT,
-        Globals::PARENT_ID);
+        ProgrammeModel::orEmpty(Globals::PROGRAMME_JSON_DATA), Globals::CDATE, Globals::HALLTEXT, Globals::PARENT_ID);
     showScreen(Screens::SESSION_LIST);
 }

@@ -51,7 +51,6 @@ void Programme::getAllDate()
 void Programme::onDaySelect(const ProgrammeRow& row)
 {
     Globals::CDATE = dateArr.at(static_cast<std::size_t>(row.index));
-    Globals::HALL_ARR = ProgrammeModel::hallArr(ProgrammeModel::orEmpty(Globals::PROGRAMME_JSON_DATA),
-        Globals::CDATE);
+    Globals::HALL_ARR = ProgrammeModel::hallArr(ProgrammeModel::orEmpty(Globals::PROGRAMME_JSON_DATA), Globals::CDATE);
     showScreen(Screens::HALL_LIST);
 }

@@ -22,7 +22,8 @@ void forEachChild(const std::vector<ProgrammeRecord>& records, const std::option
     if (!day || !hall || !parent)
         return;
     for (const auto& r : records) {
-        if (fieldMatches(r.session_date, day) && fieldMatches(r.hall_name, hall) && fieldMatches(r.parent_cat_id, parent))
+        if (fieldMatches(r.session_date, day) && fieldMatches(r.hall_name, hall)
+            && fieldMatches(r.parent_cat_id, parent))
             fn(r);
     }
 }
@@ -155,8 +156,8 @@ std::vector<SessionEntry> sessionArr(const std::vector<ProgrammeRecord>& records
 {
     std::vector<SessionEntry> sessions;
     forEachChild(records, day, hall, pid, [&](const ProgrammeRecord& r) {
-        sessions.push_back({ timeRange(r.session_time_from, r.session_time_to), r.topic_name, r.TID, r.chair_persons,
-            r.faculties });
+        sessions.push_back(
+            { timeRange(r.session_time_from, r.session_time_to), r.topic_name, r.TID, r.chair_persons, r.faculties });
     });
     return sessions;
 }

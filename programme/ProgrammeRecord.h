@@ -29,7 +29,8 @@ struct ProgrammeRecord {
 
 // Field texts compare exactly; a field without text matches nothing, not even another
 // field without text.
-[[nodiscard]] inline bool fieldMatches(const std::optional<std::string>& field, const std::optional<std::string>& wanted)
+[[nodiscard]] inline bool fieldMatches(
+    const std::optional<std::string>& field, const std::optional<std::string>& wanted)
 {
     return field && wanted && *field == *wanted;
 }

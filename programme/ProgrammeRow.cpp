@@ -16,10 +16,7 @@ ProgrammeRow::ProgrammeRow(const std::string& symbol)
     std::stable_sort(drawn_.begin(), drawn_.end(), [](const Drawn& a, const Drawn& b) { return a.y < b.y; });
 }
 
-std::shared_ptr<rt::TextField> ProgrammeRow::field(const std::string& name) const
-{
-    return child<rt::TextField>(name);
-}
+std::shared_ptr<rt::TextField> ProgrammeRow::field(const std::string& name) const { return child<rt::TextField>(name); }
 
 void ProgrammeRow::setField(const std::string& name, const std::string& text) const { field(name)->setText(text); }
 
@@ -38,7 +35,8 @@ void ProgrammeRow::tintBackground(const std::string& name, bool startWithSecond)
 
 void ProgrammeRow::onTap(std::function<void(const ProgrammeRow&)> handler, const void* owner)
 {
-    addEventListener(rt::PointerEvent::TAP, [this, handler = std::move(handler)](rt::Event&) { handler(*this); }, owner);
+    addEventListener(
+        rt::PointerEvent::TAP, [this, handler = std::move(handler)](rt::Event&) { handler(*this); }, owner);
 }
 
 void ProgrammeRow::placeInColumn() { setY((height() + 20) * index); }

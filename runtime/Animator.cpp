@@ -53,8 +53,8 @@ void Animator::write(DisplayObject& object, Property property, double value)
     }
 }
 
-void Animator::moveTo(const std::shared_ptr<DisplayObject>& object, Property property, double target,
-    double durationMs, Easing easing, std::function<void()> onDone)
+void Animator::moveTo(const std::shared_ptr<DisplayObject>& object, Property property, double target, double durationMs,
+    Easing easing, std::function<void()> onDone)
 {
     if (!object)
         return;

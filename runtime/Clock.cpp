@@ -17,10 +17,7 @@ class QtClock : public Clock {
 public:
     QtClock() { elapsed_.start(); }
     [[nodiscard]] double now() const override { return static_cast<double>(elapsed_.nsecsElapsed()) / 1e6; }
-    [[nodiscard]] double wallTime() const override
-    {
-        return static_cast<double>(QDateTime::currentMSecsSinceEpoch());
-    }
+    [[nodiscard]] double wallTime() const override { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()); }
 
 protected:
     void schedule(Timer& timer) override

@@ -43,7 +43,10 @@ public:
     void drawRect(double x, double y, double width, double height);
     void drawRoundRect(double x, double y, double width, double height, double ellipseWidth, double ellipseHeight = -1);
     void drawEllipse(double x, double y, double width, double height);
-    void drawCircle(double cx, double cy, double radius) { drawEllipse(cx - radius, cy - radius, 2 * radius, 2 * radius); }
+    void drawCircle(double cx, double cy, double radius)
+    {
+        drawEllipse(cx - radius, cy - radius, 2 * radius, 2 * radius);
+    }
 
     [[nodiscard]] const std::vector<Group>& groups() const { return groups_; }
     [[nodiscard]] bool empty() const { return groups_.empty(); }

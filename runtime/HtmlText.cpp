@@ -109,9 +109,8 @@ bool HtmlText::parseColor(const std::string& text, std::uint32_t& out)
 
 std::string HtmlText::decodeEntities(const std::string& text)
 {
-    static const std::map<std::string, unsigned long> named = {
-        { "amp", '&' }, { "lt", '<' }, { "gt", '>' }, { "quot", '"' }, { "apos", '\'' }, { "nbsp", 0xA0 }
-    };
+    static const std::map<std::string, unsigned long> named
+        = { { "amp", '&' }, { "lt", '<' }, { "gt", '>' }, { "quot", '"' }, { "apos", '\'' }, { "nbsp", 0xA0 } };
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {

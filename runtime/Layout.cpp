@@ -55,8 +55,9 @@ const QJsonObject* load(const std::string& symbol)
     QJsonParseError error;
     QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
     if (!doc.isObject())
-        throw LayoutError("layout: symbol \"" + symbol + "\": " + file.fileName().toStdString() + " is not a JSON object ("
-            + error.errorString().toStdString() + " at " + std::to_string(error.offset) + ")");
+        throw LayoutError("layout: symbol \"" + symbol + "\": " + file.fileName().toStdString()
+            + " is not a JSON object (" + error.errorString().toStdString() + " at " + std::to_string(error.offset)
+            + ")");
     return &r.cache.emplace(symbol, doc.object()).first->second;
 }
 
@@ -64,7 +65,8 @@ const QJsonObject& require(const std::string& symbol)
 {
     const QJsonObject* found = load(symbol);
     if (!found)
-        throw LayoutError("layout: no symbol \"" + symbol + "\" (no file " + registry().directory + "/" + symbol + ".json)");
+        throw LayoutError(
+            "layout: no symbol \"" + symbol + "\" (no file " + registry().directory + "/" + symbol + ".json)");
     return *found;
 }
 
@@ -190,7 +192,8 @@ std::shared_ptr<DisplayObject> makeChild(const QJsonObject& o, const std::string
     } else if (kind == "instance") {
         std::string of = o.value("symbol").toString().toStdString();
         if (!Layout::has(of))
-            throw LayoutError("layout: " + where + " is an instance of \"" + of + "\", which has no layout file or class");
+            throw LayoutError(
+                "layout: " + where + " is an instance of \"" + of + "\", which has no layout file or class");
         made = Layout::create(of);
     } else {
         throw LayoutError("layout: " + where + " has an unknown kind \"" + kind + "\"");
@@ -284,10 +287,7 @@ void Layout::registerClass(const std::string& symbol, Factory factory)
 
 void Layout::unregisterClass(const std::string& symbol) { registry().classes.erase(symbol); }
 
-bool Layout::has(const std::string& symbol)
-{
-    return registry().classes.count(symbol) > 0 || load(symbol) != nullptr;
-}
+bool Layout::has(const std::string& symbol) { return registry().classes.count(symbol) > 0 || load(symbol) != nullptr; }
 
 void Layout::setDirectory(const std::string& path)
 {

@@ -33,9 +33,8 @@ void ManualClock::advance(double ms)
 {
     const double target = now_ + ms;
     for (;;) {
-        auto next = std::min_element(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-            return a.due < b.due || (a.due == b.due && a.order < b.order);
-        });
+        auto next = std::min_element(entries_.begin(), entries_.end(),
+            [](const Entry& a, const Entry& b) { return a.due < b.due || (a.due == b.due && a.order < b.order); });
         if (next == entries_.end() || next->due > target + 1e-9)
             break;
         now_ = std::max(now_, next->due);

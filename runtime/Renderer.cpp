@@ -116,8 +116,9 @@ struct TreePainter {
         double y0 = child.y() + b.y * child.scaleY(), y1 = child.y() + b.bottom() * child.scaleY();
         double sx0 = parentToStage.m11() * x0 + parentToStage.dx(), sx1 = parentToStage.m11() * x1 + parentToStage.dx();
         double sy0 = parentToStage.m22() * y0 + parentToStage.dy(), sy1 = parentToStage.m22() * y1 + parentToStage.dy();
-        QRectF r = QRectF(QPointF(std::min(sx0, sx1), std::min(sy0, sy1)), QPointF(std::max(sx0, sx1), std::max(sy0, sy1)))
-                       .adjusted(-2, -2, 2, 2);
+        QRectF r
+            = QRectF(QPointF(std::min(sx0, sx1), std::min(sy0, sy1)), QPointF(std::max(sx0, sx1), std::max(sy0, sy1)))
+                  .adjusted(-2, -2, 2, 2);
         return r.intersects(cull);
     }
 

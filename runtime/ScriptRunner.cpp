@@ -204,8 +204,9 @@ std::string ScriptRunner::execute(const std::string& command, const std::string&
     if (command == "shot") {
         if (argument.empty())
             return "shot takes a file name";
-        QImage image = window_ ? window_->grabFrame()
-                               : Renderer::render(stage_, static_cast<int>(Stage::WIDTH), static_cast<int>(Stage::HEIGHT));
+        QImage image = window_
+            ? window_->grabFrame()
+            : Renderer::render(stage_, static_cast<int>(Stage::WIDTH), static_cast<int>(Stage::HEIGHT));
         if (!image.save(QString::fromStdString(argument), "PNG"))
             return "cannot write " + argument;
         return {};

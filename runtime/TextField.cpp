@@ -26,7 +26,8 @@ void ensureFonts()
     done = true;
     if (QFontDatabase::families().contains(QStringLiteral("Open Sans")))
         return;
-    for (const QString& dir : { QStringLiteral(CONF_ASSETS_DIR "/fonts"), QStringLiteral("/usr/share/fonts/truetype/open-sans") }) {
+    for (const QString& dir :
+        { QStringLiteral(CONF_ASSETS_DIR "/fonts"), QStringLiteral("/usr/share/fonts/truetype/open-sans") }) {
         const QStringList files = QDir(dir).entryList({ QStringLiteral("*.ttf") }, QDir::Files);
         for (const QString& file : files)
             QFontDatabase::addApplicationFont(dir + QLatin1Char('/') + file);

@@ -19,13 +19,20 @@ constexpr qint64 kSignatureWindowSeconds = 300;
 QByteArray methodName(QHttpServerRequest::Method method)
 {
     switch (method) {
-    case QHttpServerRequest::Method::Get: return "GET";
-    case QHttpServerRequest::Method::Post: return "POST";
-    case QHttpServerRequest::Method::Put: return "PUT";
-    case QHttpServerRequest::Method::Delete: return "DELETE";
-    case QHttpServerRequest::Method::Head: return "HEAD";
-    case QHttpServerRequest::Method::Options: return "OPTIONS";
-    default: return "OTHER";
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Head:
+        return "HEAD";
+    case QHttpServerRequest::Method::Options:
+        return "OPTIONS";
+    default:
+        return "OTHER";
     }
 }
 
@@ -45,23 +52,17 @@ QUrlQuery formFields(const QByteArray& body)
     return QUrlQuery(QString::fromUtf8(text));
 }
 
-QString field(const QUrlQuery& form, const QString& name)
-{
-    return form.queryItemValue(name, QUrl::FullyDecoded);
-}
+QString field(const QUrlQuery& form, const QString& name) { return form.queryItemValue(name, QUrl::FullyDecoded); }
 
 QHttpServerResponse jsonAnswer(const QJsonObject& object, QHttpServerResponder::StatusCode status)
 {
-    return QHttpServerResponse("application/json", QJsonDocument(object).toJson(QJsonDocument::Compact),
-                               status);
+    return QHttpServerResponse("application/json", QJsonDocument(object).toJson(QJsonDocument::Compact), status);
 }
 
 QHttpServerResponse backendError(int appCode, const QString& message, QHttpServerResponder::StatusCode status)
 {
-    return jsonAnswer({{"httpErrorCode", static_cast<int>(status)},
-                       {"appErrorCode", appCode},
-                       {"message", message}},
-                      status);
+    return jsonAnswer(
+        { { "httpErrorCode", static_cast<int>(status) }, { "appErrorCode", appCode }, { "message", message } }, status);
 }
 
 QByteArray mimeTypeOf(const QString& path)
@@ -88,7 +89,7 @@ bool ConferenceServer::load(const QString& dataDir, QString* error)
     programme_ = PersonalProgramme::load(dataDir + "/myprogram.xml", error);
     if (!programme_)
         return false;
-    for (const char* name : {"Notification.xml", "programme.json", "site/map/Morvil_Contact.html"}) {
+    for (const char* name : { "Notification.xml", "programme.json", "site/map/Morvil_Contact.html" }) {
         if (!QFileInfo::exists(dataDir + "/" + name)) {
             *error = dataDir + "/" + name + ": missing";
             return false;
@@ -117,31 +118,28 @@ quint16 ConferenceServer::listen(quint16 port) { return server_.listen(QHostAddr
 void ConferenceServer::addRoutes()
 {
     using Method = QHttpServerRequest::Method;
-    server_.route("/Notification.aspx", Method::Get, [this] {
-        return serveFile("Notification.xml", "text/xml; charset=utf-8");
-    });
+    server_.route(
+        "/Notification.aspx", Method::Get, [this] { return serveFile("Notification.xml", "text/xml; charset=utf-8"); });
     server_.route("/myprogram.aspx", Method::Get,
-                  [this](const QHttpServerRequest& request) { return personalProgramme(request); });
+        [this](const QHttpServerRequest& request) { return personalProgramme(request); });
     server_.route("/myprogram.aspx", Method::Post,
-                  [this](const QHttpServerRequest& request) { return changeProgramme(request); });
+        [this](const QHttpServerRequest& request) { return changeProgramme(request); });
     server_.route("/web/morvil2017/api/request.php", Method::Get, [this](const QHttpServerRequest& request) {
         if (request.query().queryItemValue("type") != "cme-live")
-            return QHttpServerResponse("text/plain", "unknown feed type\n",
-                                       QHttpServerResponder::StatusCode::NotFound);
+            return QHttpServerResponse("text/plain", "unknown feed type\n", QHttpServerResponder::StatusCode::NotFound);
         return serveFile("programme.json", "application/json; charset=utf-8");
     });
-    server_.route("/push/register", Method::Post,
-                  [this](const QHttpServerRequest& request) { return registerPush(request); });
+    server_.route(
+        "/push/register", Method::Post, [this](const QHttpServerRequest& request) { return registerPush(request); });
     server_.route("/push/last-message", Method::Get, [this] {
-        return jsonAnswer({{"message", lastMessage_.isEmpty() ? QJsonValue() : QJsonValue(lastMessage_)}},
-                          QHttpServerResponder::StatusCode::Ok);
+        return jsonAnswer({ { "message", lastMessage_.isEmpty() ? QJsonValue() : QJsonValue(lastMessage_) } },
+            QHttpServerResponder::StatusCode::Ok);
     });
     // Answers a form with the body exactly as it arrived, so the client's encoding can be checked.
-    server_.route("/echo", Method::Post, [](const QHttpServerRequest& request) {
-        return QHttpServerResponse("text/plain", request.body());
-    });
+    server_.route("/echo", Method::Post,
+        [](const QHttpServerRequest& request) { return QHttpServerResponse("text/plain", request.body()); });
     server_.route("/backend/device-token", Method::Post,
-                  [this](const QHttpServerRequest& request) { return storeDeviceToken(request); });
+        [this](const QHttpServerRequest& request) { return storeDeviceToken(request); });
 
     server_.afterRequest([this](QHttpServerResponse&& response, const QHttpServerRequest& request) {
         writeLog(request, static_cast<int>(response.statusCode()));
@@ -155,8 +153,8 @@ void ConferenceServer::addRoutes()
         const QString siteRoot = QDir(dataDir_ + "/site").canonicalPath();
         const QString file = QFileInfo(siteRoot + path).canonicalFilePath();
         QFile page(file);
-        if (request.method() == QHttpServerRequest::Method::Get && !siteRoot.isEmpty() &&
-            file.startsWith(siteRoot + "/") && page.open(QIODevice::ReadOnly)) {
+        if (request.method() == QHttpServerRequest::Method::Get && !siteRoot.isEmpty()
+            && file.startsWith(siteRoot + "/") && page.open(QIODevice::ReadOnly)) {
             responder.write(page.readAll(), mimeTypeOf(file));
             writeLog(request, 200);
             return;
@@ -191,7 +189,7 @@ QHttpServerResponse ConferenceServer::changeProgramme(const QHttpServerRequest& 
     note_ = "action=" + action + " cid=" + cid + " imei=" + imei;
     if (imei.isEmpty())
         return QHttpServerResponse("text/xml", "<result status=\"error\" reason=\"imei missing\"/>\n",
-                                   QHttpServerResponder::StatusCode::BadRequest);
+            QHttpServerResponder::StatusCode::BadRequest);
     // Like the site's own form, a refused change still answers 200; the app does not read it.
     switch (programme_->change(imei, action, cid)) {
     case PersonalProgramme::Change::Done:
@@ -209,12 +207,12 @@ QHttpServerResponse ConferenceServer::registerPush(const QHttpServerRequest& req
     const QString sender = field(formFields(request.body()), "sender");
     note_ = "sender=" + sender;
     if (sender != pushSender_)
-        return jsonAnswer({{"error", "unknown sender"}}, QHttpServerResponder::StatusCode::BadRequest);
+        return jsonAnswer({ { "error", "unknown sender" } }, QHttpServerResponder::StatusCode::BadRequest);
     const QString id = QStringLiteral("reg-%1-%2")
                            .arg(++registrations_)
                            .arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
     note_ += " registrationId=" + id;
-    return jsonAnswer({{"registrationId", id}}, QHttpServerResponder::StatusCode::Ok);
+    return jsonAnswer({ { "registrationId", id } }, QHttpServerResponder::StatusCode::Ok);
 }
 
 std::optional<QString> ConferenceServer::signatureProblem(const QHttpServerRequest& request) const
@@ -226,10 +224,10 @@ std::optional<QString> ConferenceServer::signatureProblem(const QHttpServerReque
     const qint64 seconds = timestamp.toLongLong(&ok);
     if (!ok || qAbs(QDateTime::currentSecsSinceEpoch() - seconds) > kSignatureWindowSeconds)
         return QStringLiteral("timestamp missing or out of range");
-    const QByteArray message = methodName(request.method()) + "\n" + pathAndQuery(request.url()).toUtf8() +
-                               "\n" + timestamp + "\n" + request.body();
-    const QByteArray expected =
-        QMessageAuthenticationCode::hash(message, secretKey_, QCryptographicHash::Sha256).toHex();
+    const QByteArray message = methodName(request.method()) + "\n" + pathAndQuery(request.url()).toUtf8() + "\n"
+        + timestamp + "\n" + request.body();
+    const QByteArray expected
+        = QMessageAuthenticationCode::hash(message, secretKey_, QCryptographicHash::Sha256).toHex();
     const QByteArray given = request.value("X-Signature");
     // Compared in constant time, so the answer's timing tells nothing about the signature.
     unsigned char difference = expected.size() == given.size() ? 0 : 1;
@@ -244,8 +242,8 @@ QHttpServerResponse ConferenceServer::storeDeviceToken(const QHttpServerRequest&
 {
     if (auto problem = signatureProblem(request)) {
         note_ = "refused: " + *problem;
-        return backendError(1401, "Client is not authorized: " + *problem,
-                            QHttpServerResponder::StatusCode::Unauthorized);
+        return backendError(
+            1401, "Client is not authorized: " + *problem, QHttpServerResponder::StatusCode::Unauthorized);
     }
     const QJsonObject body = QJsonDocument::fromJson(request.body()).object();
     const QString user = body["userName"].toString();
@@ -253,17 +251,17 @@ QHttpServerResponse ConferenceServer::storeDeviceToken(const QHttpServerRequest&
     const QString type = body["type"].toString();
     note_ = "user=" + user + " token=" + token + " type=" + type;
     if (user.isEmpty() || token.isEmpty() || type.isEmpty())
-        return backendError(1400, "userName, deviceToken and type are required",
-                            QHttpServerResponder::StatusCode::BadRequest);
-    const QJsonObject record{{"userName", user}, {"deviceToken", token}, {"type", type}};
+        return backendError(
+            1400, "userName, deviceToken and type are required", QHttpServerResponder::StatusCode::BadRequest);
+    const QJsonObject record { { "userName", user }, { "deviceToken", token }, { "type", type } };
     deviceTokens_.append(record);
-    return jsonAnswer({{"push", record}}, QHttpServerResponder::StatusCode::Ok);
+    return jsonAnswer({ { "push", record } }, QHttpServerResponder::StatusCode::Ok);
 }
 
 void ConferenceServer::writeLog(const QHttpServerRequest& request, int status)
 {
-    QString line = QString::fromLatin1(methodName(request.method())) + " " + pathAndQuery(request.url()) +
-                   " " + QString::number(status);
+    QString line = QString::fromLatin1(methodName(request.method())) + " " + pathAndQuery(request.url()) + " "
+        + QString::number(status);
     if (!note_.isEmpty())
         line += " " + note_;
     note_.clear();

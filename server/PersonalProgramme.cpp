@@ -10,7 +10,7 @@ QList<QPair<QString, QString>> attributesOf(const QXmlStreamReader& reader)
 {
     QList<QPair<QString, QString>> list;
     for (const auto& a : reader.attributes())
-        list.append({a.qualifiedName().toString(), a.value().toString()});
+        list.append({ a.qualifiedName().toString(), a.value().toString() });
     return list;
 }
 
@@ -46,12 +46,12 @@ std::optional<PersonalProgramme> PersonalProgramme::load(const QString& path, QS
         if (depth == 1) {
             programme.rootName_ = name;
         } else if (depth == 2 && name == "calender") {
-            programme.calenders_.append({attributesOf(reader), {}});
+            programme.calenders_.append({ attributesOf(reader), {} });
         } else if (depth == 3 && name == "topic" && !programme.calenders_.isEmpty()) {
-            programme.calenders_.last().topics.append({attributesOf(reader), {}});
-        } else if (depth == 4 && name == "subtopic" && !programme.calenders_.isEmpty() &&
-                   !programme.calenders_.last().topics.isEmpty()) {
-            Item item{reader.attributes().value("CID").toString(), attributesOf(reader)};
+            programme.calenders_.last().topics.append({ attributesOf(reader), {} });
+        } else if (depth == 4 && name == "subtopic" && !programme.calenders_.isEmpty()
+            && !programme.calenders_.last().topics.isEmpty()) {
+            Item item { reader.attributes().value("CID").toString(), attributesOf(reader) };
             programme.cids_.insert(item.cid);
             programme.calenders_.last().topics.last().items.append(item);
         }
@@ -101,8 +101,7 @@ QByteArray PersonalProgramme::document(const QString& imei) const
     return out;
 }
 
-PersonalProgramme::Change PersonalProgramme::change(const QString& imei, const QString& action,
-                                                    const QString& cid)
+PersonalProgramme::Change PersonalProgramme::change(const QString& imei, const QString& action, const QString& cid)
 {
     if (action != "add" && action != "remove")
         return Change::UnknownAction;

@@ -22,8 +22,8 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription("Local conference server");
     parser.addHelpOption();
-    parser.addOption({"port", "Port on 127.0.0.1 (0: any free port).", "N", "8470"});
-    parser.addOption({"data", "Data folder.", "DIR", CONF_SERVER_DATA_DIR});
+    parser.addOption({ "port", "Port on 127.0.0.1 (0: any free port).", "N", "8470" });
+    parser.addOption({ "data", "Data folder.", "DIR", CONF_SERVER_DATA_DIR });
     parser.process(app);
 
     bool ok = false;

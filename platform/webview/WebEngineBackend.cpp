@@ -10,7 +10,8 @@ namespace {
 
 class WebEngineBackend final : public platform::WebViewBackend {
 public:
-    WebEngineBackend() : view_(new QWebEngineView)
+    WebEngineBackend()
+        : view_(new QWebEngineView)
     {
         view_->setAttribute(Qt::WA_DontShowOnScreen, false);
         QObject::connect(view_, &QWebEngineView::loadFinished, view_, [this](bool ok) {

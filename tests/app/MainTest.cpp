@@ -113,9 +113,9 @@ TEST(ScreenHost, ArrivalWordsBelongToTheNumber)
         ScreenId id;
         const char* line; // nullptr: nothing is written
     };
-    const Case cases[] = { { Screens::HOME, "HOME" }, { Screens::VENUE, "MAIN TOPIC" }, { Screens::CONTACT, "SUB TOPIC" },
-        { Screens::WELCOME, "FULL DETAILS" }, { Screens::DAY_LIST, "MY SESSION" }, { Screens::HALL_LIST, nullptr },
-        { Screens::ABOUT, nullptr } };
+    const Case cases[] = { { Screens::HOME, "HOME" }, { Screens::VENUE, "MAIN TOPIC" },
+        { Screens::CONTACT, "SUB TOPIC" }, { Screens::WELCOME, "FULL DETAILS" }, { Screens::DAY_LIST, "MY SESSION" },
+        { Screens::HALL_LIST, nullptr }, { Screens::ABOUT, nullptr } };
     AppFixture app;
     Main& host = app.startApp();
     for (const Case& c : cases) {
@@ -283,8 +283,8 @@ TEST(Globals, CurrentTimeIsEightCharacters)
         int h, m, s;
         const char* text;
     };
-    const Case cases[] = { { 9, 5, 7, "09:05:07" }, { 0, 0, 0, "00:00:00" }, { 23, 59, 59, "23:59:59" },
-        { 12, 30, 45, "12:30:45" } };
+    const Case cases[]
+        = { { 9, 5, 7, "09:05:07" }, { 0, 0, 0, "00:00:00" }, { 23, 59, 59, "23:59:59" }, { 12, 30, 45, "12:30:45" } };
     for (const Case& c : cases) {
         rt::ManualClock clock(localMillis(c.h, c.m, c.s));
         EXPECT_EQ(Globals::currentTime(), c.text);

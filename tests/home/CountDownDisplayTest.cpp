@@ -23,8 +23,7 @@ TEST_P(CountDownSplit, GivesDaysHoursMinutesSeconds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Splits, CountDownSplit,
-    testing::Values(SplitCase { "Zero", 0, { 0, 0, 0, 0 } },
-        SplitCase { "UnderOneSecond", 999, { 0, 0, 0, 0 } },
+    testing::Values(SplitCase { "Zero", 0, { 0, 0, 0, 0 } }, SplitCase { "UnderOneSecond", 999, { 0, 0, 0, 0 } },
         SplitCase { "OneMsShortOfADay", 86'399'999, { 0, 23, 59, 59 } },
         SplitCase { "ExactlyOneDay", 86'400'000, { 1, 0, 0, 0 } },
         SplitCase { "TwentyFiveDaysPast32Bits", 2'160'000'000.0, { 25, 0, 0, 0 } },
@@ -50,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, CountDownReadBack,
         ReadCase { "FractionCut", "3.9", 3 }, ReadCase { "NegativeFractionCutTowardZero", "-3.9", -3 },
         ReadCase { "Signed", "+8", 8 }, ReadCase { "Exponent", "1e2", 100 }, ReadCase { "Empty", "", 0 },
         ReadCase { "OnlySpace", "   ", 0 }, ReadCase { "TwoDashes", "--", 0 }, ReadCase { "Word", "soon", 0 },
-        ReadCase { "TrailingJunk", "12h", 0 }, ReadCase { "SpaceInside", "1 2", 0 },
-        ReadCase { "LoneDot", ".", 0 }, ReadCase { "HalfExponent", "5e", 0 },
+        ReadCase { "TrailingJunk", "12h", 0 }, ReadCase { "SpaceInside", "1 2", 0 }, ReadCase { "LoneDot", ".", 0 },
+        ReadCase { "HalfExponent", "5e", 0 },
         ReadCase { "Huge", "99999999999999999999999", std::numeric_limits<std::int64_t>::max() },
         ReadCase { "OverflowingExponent", "1e999", std::numeric_limits<std::int64_t>::max() }),
     [](const auto& info) { return std::string(info.param.name); });

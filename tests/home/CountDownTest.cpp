@@ -19,9 +19,8 @@ struct Recorder {
 
     explicit Recorder(double target)
     {
-        countDown.addEventListener(CountDownEvent::UPDATE, [this](rt::Event& event) {
-            updates.push_back(static_cast<CountDownEvent&>(event).millisecondsLeft);
-        });
+        countDown.addEventListener(CountDownEvent::UPDATE,
+            [this](rt::Event& event) { updates.push_back(static_cast<CountDownEvent&>(event).millisecondsLeft); });
         countDown.init(target);
     }
 };
@@ -35,8 +34,9 @@ TEST(CountDown, FirstUpdateComesWithTheFirstTickNotBefore)
     ASSERT_EQ(r.updates.size(), 1u);
     EXPECT_EQ(r.updates[0], 10 * HOUR - 500);
     r.clock.advance(2000);
-    EXPECT_EQ(r.updates, (std::vector<double> { 10 * HOUR - 500, 10 * HOUR - 1000, 10 * HOUR - 1500,
-                             10 * HOUR - 2000, 10 * HOUR - 2500 }));
+    EXPECT_EQ(r.updates,
+        (std::vector<double> {
+            10 * HOUR - 500, 10 * HOUR - 1000, 10 * HOUR - 1500, 10 * HOUR - 2000, 10 * HOUR - 2500 }));
 }
 
 struct TargetCase {
@@ -58,7 +58,8 @@ TEST_P(CountDownTargets, EachTickCarriesTheExactTimeLeftAndNeverLessThanZero)
 INSTANTIATE_TEST_SUITE_P(Targets, CountDownTargets,
     testing::Values(TargetCase { "InThePast", -5000, { 0, 0, 0 } },
         TargetCase { "ReachedAtTheSecondTick", 1000, { 500, 0, 0 } },
-        TargetCase { "TwentyFiveDaysAway", 500 + 2'160'000'000.0, { 2'160'000'000.0, 2'159'999'500.0, 2'159'999'000.0 } },
+        TargetCase {
+            "TwentyFiveDaysAway", 500 + 2'160'000'000.0, { 2'160'000'000.0, 2'159'999'500.0, 2'159'999'000.0 } },
         TargetCase { "FarBeyond32Bits", 500 + 400 * 86'400'000.0,
             { 400 * 86'400'000.0, 400 * 86'400'000.0 - 500, 400 * 86'400'000.0 - 1000 } }),
     [](const auto& info) { return std::string(info.param.name); });

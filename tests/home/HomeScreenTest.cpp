@@ -87,7 +87,7 @@ struct DisplayCase {
     const char* name;
     double msLeft;
     std::vector<const char*> before; // nullptr: as the layout wrote it
-    std::vector<std::string> shown;  // "" : as it was before
+    std::vector<std::string> shown; // "" : as it was before
     std::vector<std::uint32_t> colours;
 };
 
@@ -116,9 +116,8 @@ TEST_P(HomeDisplay, RewritesOnlyTheCountsThatReadOtherwise)
 
 constexpr double DAY = 86'400'000;
 INSTANTIATE_TEST_SUITE_P(Cases, HomeDisplay,
-    testing::Values(
-        DisplayCase { "TargetPassedKeepsNonNumbers", 0, { nullptr, nullptr, nullptr, nullptr }, { "", "", "", "" },
-            { WHITE, WHITE, WHITE, WHITE } },
+    testing::Values(DisplayCase { "TargetPassedKeepsNonNumbers", 0, { nullptr, nullptr, nullptr, nullptr },
+                        { "", "", "", "" }, { WHITE, WHITE, WHITE, WHITE } },
         DisplayCase { "UnderASecondIsAllZero", 999, { "7", "0", nullptr, "3" }, { "0", "", "", "0" },
             { YELLOW, WHITE, WHITE, YELLOW } },
         DisplayCase { "LastMsOfADay", 86'399'999, { nullptr, nullptr, nullptr, nullptr }, { "", "23", "59", "59" },
@@ -217,7 +216,7 @@ TEST_F(SideMenu, RestsOutOfViewUntilTheMenuControlSlidesItIn)
 struct MenuTap {
     const char* name;
     const char* entry; // nullptr: a part of the panel that is no entry
-    ScreenId shows;    // 0: the screen stays
+    ScreenId shows; // 0: the screen stays
 };
 
 class SideMenuTaps : public SideMenu, public testing::WithParamInterface<MenuTap> { };

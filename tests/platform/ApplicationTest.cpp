@@ -27,7 +27,7 @@ TEST_F(ApplicationTest, BackKeyExitsUnlessAHandlerPreventsIt)
 {
     Application& app = Application::instance();
     EXPECT_FALSE(app.pressKey("back"));
-    EXPECT_EQ(exits, std::vector<int>{0});
+    EXPECT_EQ(exits, std::vector<int> { 0 });
 
     std::vector<std::string> seen;
     const int id = app.onKeyDown([&](KeyEvent& e) {
@@ -37,7 +37,7 @@ TEST_F(ApplicationTest, BackKeyExitsUnlessAHandlerPreventsIt)
     });
     EXPECT_TRUE(app.pressKey("back"));
     EXPECT_FALSE(app.pressKey("menu")); // other keys have no default action
-    EXPECT_EQ(seen, (std::vector<std::string>{"back", "menu"}));
+    EXPECT_EQ(seen, (std::vector<std::string> { "back", "menu" }));
     EXPECT_EQ(exits.size(), 1u);
 
     app.removeHandler(id);
@@ -76,6 +76,6 @@ TEST(UrlOpenerTest, RecordingModeKeepsAddressesInOrderAndOpensNothing)
     platform::UrlOpener::clearOpened();
     platform::UrlOpener::open("tel:+44 20 7946-0321");
     platform::UrlOpener::open("mailto:");
-    EXPECT_EQ(platform::UrlOpener::opened(), (std::vector<std::string>{"tel:+44 20 7946-0321", "mailto:"}));
+    EXPECT_EQ(platform::UrlOpener::opened(), (std::vector<std::string> { "tel:+44 20 7946-0321", "mailto:" }));
     platform::UrlOpener::setRecording(false);
 }

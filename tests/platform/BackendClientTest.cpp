@@ -24,7 +24,7 @@ Keys serverKeys()
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     const auto config = JsonValue::parse(file.readAll().toStdString());
     const auto backend = config->member("backend");
-    return {*backend->fieldText("api_key"), *backend->fieldText("secret_key")};
+    return { *backend->fieldText("api_key"), *backend->fieldText("secret_key") };
 }
 
 struct Results {
@@ -35,7 +35,10 @@ struct Results {
 
 class Recorder final : public BackendCallback {
 public:
-    explicit Recorder(Results& results) : results_(results) {}
+    explicit Recorder(Results& results)
+        : results_(results)
+    {
+    }
     void onSuccess(const JsonValue& result) override { results_.successes.push_back(result); }
     void onException(const JsonValue& error) override { results_.failures.push_back(error); }
 
@@ -88,8 +91,8 @@ TEST_F(BackendClientTest, WrongSecretOrKeyIsRefusedWithAnErrorRecord)
         std::string secret;
         const char* reason;
     } cases[] = {
-        {"WrongSecret", keys.apiKey, wrongSecret, "signature mismatch"},
-        {"WrongApiKey", std::string(64, 'b'), keys.secretKey, "unknown API key"},
+        { "WrongSecret", keys.apiKey, wrongSecret, "signature mismatch" },
+        { "WrongApiKey", std::string(64, 'b'), keys.secretKey, "unknown API key" },
     };
     for (const auto& c : cases) {
         BackendClient client(server.baseUrl() + "backend/", c.apiKey, c.secret);
@@ -121,5 +124,5 @@ TEST(BackendSignatureTest, KnownValue)
 {
     // HMAC-SHA256 over the documented message, checked against openssl's own result.
     EXPECT_EQ(BackendClient::sign("key", "POST", "/backend/device-token", "1507800000", "{}"),
-              "d58cd815c09c88cf7fa699891f25da18beae77fd38c18941dea4f0dd3332c369");
+        "d58cd815c09c88cf7fa699891f25da18beae77fd38c18941dea4f0dd3332c369");
 }

@@ -90,7 +90,7 @@ TEST_F(HttpTest, UnreachableServerGivesOneIoErrorAndNoCompletion)
 {
     Outcome outcome;
     Http::get("http://127.0.0.1:" + std::to_string(freePort()) + "/Notification.aspx", outcome.onComplete(),
-              outcome.onError());
+        outcome.onError());
     ASSERT_TRUE(waitUntil([&] { return outcome.done(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(outcome.errors, 1);
@@ -110,8 +110,11 @@ TEST_F(HttpTest, ErrorStatusIsAnIoError)
 TEST_F(HttpTest, PostBodyHoldsExactlyTheGivenFields)
 {
     const std::vector<Http::Field> fields = {
-        {"action", "remove"}, {"cid", "1002"}, {"imei", "356938035643809"},
-        {"note", "a b&c=d+e/é"}, {"empty", ""},
+        { "action", "remove" },
+        { "cid", "1002" },
+        { "imei", "356938035643809" },
+        { "note", "a b&c=d+e/é" },
+        { "empty", "" },
     };
     Outcome outcome;
     Http::post(server.baseUrl() + "echo", fields, outcome.onComplete(), outcome.onError());
@@ -141,8 +144,8 @@ TEST_F(HttpTest, PostChangesThePersonalProgramme)
     };
     const std::size_t before = countItems();
     Outcome posted;
-    Http::post(server.baseUrl() + "myprogram.aspx", {{"action", "remove"}, {"cid", "1002"}, {"imei", imei}},
-               posted.onComplete(), posted.onError());
+    Http::post(server.baseUrl() + "myprogram.aspx", { { "action", "remove" }, { "cid", "1002" }, { "imei", imei } },
+        posted.onComplete(), posted.onError());
     ASSERT_TRUE(waitUntil([&] { return posted.done(); }));
     EXPECT_EQ(countItems(), before - 1);
     EXPECT_TRUE(server.hasRequest("POST /myprogram.aspx 200 action=remove cid=1002 imei=" + imei));
@@ -206,7 +209,7 @@ TEST(HttpsTest, SelfSignedServerIsRefused)
     // was the certificate check and not a broken server.
     QSslSocket trusting;
     QSslConfiguration trust = QSslConfiguration::defaultConfiguration();
-    trust.setCaCertificates({certificate});
+    trust.setCaCertificates({ certificate });
     trusting.setSslConfiguration(trust);
     QByteArray answer;
     QObject::connect(&trusting, &QSslSocket::encrypted, [&] { trusting.write("GET / HTTP/1.1\r\n\r\n"); });

@@ -13,19 +13,19 @@ struct NumberCase {
 };
 
 const NumberCase kNumbers[] = {
-    {"Whole", "7", "7"},
-    {"WholeWithFraction", "7.0", "7"},
-    {"WholeWithExponent", "7e0", "7"},
-    {"OneTenth", "0.1", "0.1"},
-    {"Negative", "-12.5", "-12.5"},
-    {"NegativeZero", "-0", "0"},
-    {"LargeWhole", "1e21", "1000000000000000000000"},
-    {"SmallFraction", "1.5e-7", "0.00000015"},
-    {"BigId", "20171012093000", "20171012093000"},
-    {"ThirdNotRounded", "0.3333333333333333", "0.3333333333333333"},
+    { "Whole", "7", "7" },
+    { "WholeWithFraction", "7.0", "7" },
+    { "WholeWithExponent", "7e0", "7" },
+    { "OneTenth", "0.1", "0.1" },
+    { "Negative", "-12.5", "-12.5" },
+    { "NegativeZero", "-0", "0" },
+    { "LargeWhole", "1e21", "1000000000000000000000" },
+    { "SmallFraction", "1.5e-7", "0.00000015" },
+    { "BigId", "20171012093000", "20171012093000" },
+    { "ThirdNotRounded", "0.3333333333333333", "0.3333333333333333" },
 };
 
-class JsonNumberText : public ::testing::TestWithParam<NumberCase> {};
+class JsonNumberText : public ::testing::TestWithParam<NumberCase> { };
 
 struct FailCase {
     const char* name;
@@ -33,13 +33,21 @@ struct FailCase {
 };
 
 const FailCase kFailures[] = {
-    {"Empty", ""},          {"OnlySpace", "  "},       {"Unclosed", "[1, 2"},
-    {"TrailingComma", "[1,]"}, {"LeadingZero", "01"},  {"BareWord", "nul"},
-    {"SingleQuotes", "'a'"}, {"TrailingText", "[1] x"}, {"ControlInString", "\"a\x01\""},
-    {"BadEscape", "\"\\q\""}, {"KeyWithoutQuotes", "{a:1}"}, {"HtmlPage", "<html></html>"},
+    { "Empty", "" },
+    { "OnlySpace", "  " },
+    { "Unclosed", "[1, 2" },
+    { "TrailingComma", "[1,]" },
+    { "LeadingZero", "01" },
+    { "BareWord", "nul" },
+    { "SingleQuotes", "'a'" },
+    { "TrailingText", "[1] x" },
+    { "ControlInString", "\"a\x01\"" },
+    { "BadEscape", "\"\\q\"" },
+    { "KeyWithoutQuotes", "{a:1}" },
+    { "HtmlPage", "<html></html>" },
 };
 
-class JsonFails : public ::testing::TestWithParam<FailCase> {};
+class JsonFails : public ::testing::TestWithParam<FailCase> { };
 
 } // namespace
 
@@ -52,7 +60,7 @@ TEST_P(JsonNumberText, ShortestDecimalForm)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JsonNumberText, ::testing::ValuesIn(kNumbers),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(JsonFails, DoesNotParse)
 {
@@ -61,8 +69,8 @@ TEST_P(JsonFails, DoesNotParse)
     EXPECT_FALSE(error.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, JsonFails, ::testing::ValuesIn(kFailures),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonFails, ::testing::ValuesIn(kFailures), [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JsonValueTest, RecordsGiveFieldTextsAsTheProgrammeReadsThem)
 {

@@ -36,10 +36,10 @@ TEST_F(KeyValueStoreTest, ValueOutlivesTheProcessThatWroteIt)
 {
     EXPECT_FALSE(KeyValueStore(folder(), "pellora").get("registeredID"));
     ASSERT_EQ(inChildProcess([&] {
-                  KeyValueStore store(folder(), "pellora");
-                  _exit(store.set("registeredID", "reg-1") && store.set("empty", "") ? 0 : 1);
-              }),
-              0);
+        KeyValueStore store(folder(), "pellora");
+        _exit(store.set("registeredID", "reg-1") && store.set("empty", "") ? 0 : 1);
+    }),
+        0);
 
     KeyValueStore reopened(folder(), "pellora");
     EXPECT_EQ(reopened.get("registeredID"), "reg-1");
@@ -51,11 +51,11 @@ TEST_F(KeyValueStoreTest, CrashBetweenWriteAndRenameKeepsThePreviousValue)
 {
     ASSERT_TRUE(KeyValueStore(folder(), "pellora").set("registeredID", "old"));
     ASSERT_EQ(inChildProcess([&] {
-                  KeyValueStore::setBeforeReplaceHook([] { _exit(9); });
-                  KeyValueStore store(folder(), "pellora");
-                  (void)store.set("registeredID", "new");
-              }),
-              9);
+        KeyValueStore::setBeforeReplaceHook([] { _exit(9); });
+        KeyValueStore store(folder(), "pellora");
+        (void)store.set("registeredID", "new");
+    }),
+        9);
 
     KeyValueStore after(folder(), "pellora");
     EXPECT_EQ(after.get("registeredID"), "old");
@@ -67,7 +67,7 @@ TEST_F(KeyValueStoreTest, CrashBetweenWriteAndRenameKeepsThePreviousValue)
 TEST_F(KeyValueStoreTest, UnreadableStoreReadsAsAbsentAndCanBeWrittenAgain)
 {
     const std::string path = KeyValueStore(folder(), "pellora").path();
-    for (const char* contents : {"{\"registeredID\": \"x", "garbage", "[\"registeredID\"]", ""}) {
+    for (const char* contents : { "{\"registeredID\": \"x", "garbage", "[\"registeredID\"]", "" }) {
         std::ofstream(path, std::ios::trunc) << contents;
         KeyValueStore store(folder(), "pellora");
         EXPECT_FALSE(store.get("registeredID")) << contents;

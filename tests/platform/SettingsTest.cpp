@@ -66,14 +66,14 @@ TEST(SettingsTest, BadFileStopsWithOneLineNamingFileAndKey)
 {
     const std::string secret = "2222222222222222222222222222222222222222222222222222222222222222";
     const BadCase cases[] = {
-        {"MissingKey", replaced(kValid, "imei = 356938035643809\n", ""), "device/imei"},
-        {"UrlWithoutSlash", replaced(kValid, "url = http://127.0.0.1:8470/\n", "url = http://127.0.0.1:8470\n"),
-         "server/url"},
-        {"ShortImei", replaced(kValid, "356938035643809", "35693803564"), "device/imei"},
-        {"BadDate", replaced(kValid, "2017-10-12", "12/10/2017"), "countdown/date"},
-        {"ShortSecret", replaced(kValid, secret, "abc"), "backend/secret_key"},
-        {"LineWithoutEquals", replaced(kValid, "; comment", "just words"), "line 1"},
-        {"BrokenSection", replaced(kValid, "[device]", "[device"), "line 8"},
+        { "MissingKey", replaced(kValid, "imei = 356938035643809\n", ""), "device/imei" },
+        { "UrlWithoutSlash", replaced(kValid, "url = http://127.0.0.1:8470/\n", "url = http://127.0.0.1:8470\n"),
+            "server/url" },
+        { "ShortImei", replaced(kValid, "356938035643809", "35693803564"), "device/imei" },
+        { "BadDate", replaced(kValid, "2017-10-12", "12/10/2017"), "countdown/date" },
+        { "ShortSecret", replaced(kValid, secret, "abc"), "backend/secret_key" },
+        { "LineWithoutEquals", replaced(kValid, "; comment", "just words"), "line 1" },
+        { "BrokenSection", replaced(kValid, "[device]", "[device"), "line 8" },
     };
     QTemporaryDir dir;
     for (const BadCase& c : cases) {

@@ -19,7 +19,7 @@ TEST(WebViewTest, EngineIsLoadedOnlyWithTheFirstWebView)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("CONF_WEBVIEW_PROBE", "1");
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=WebViewProbe.*"});
+    child.start(QCoreApplication::applicationFilePath(), { "--gtest_filter=WebViewProbe.*" });
     ASSERT_TRUE(waitUntil([&] { return child.state() == QProcess::NotRunning; }, 60000));
     const QString out = QString::fromUtf8(child.readAllStandardOutput());
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();

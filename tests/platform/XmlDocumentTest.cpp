@@ -15,21 +15,21 @@ struct ParseCase {
 };
 
 const ParseCase kParseCases[] = {
-    {"WellFormed", "<hotels><option/><option/></hotels>", true, 2},
-    {"Declaration", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a><b/></a>\n", true, 1},
-    {"EmptyText", "", true, -1},
-    {"PlainText", "Service temporarily unavailable", true, -1},
-    {"TwoRoots", "<a/><b/>", false, 0},
-    {"TextAfterRoot", "<a/>trailing", false, 0},
-    {"Unclosed", "<a><b></a>", false, 0},
-    {"Truncated", "<a><b/>", false, 0},
-    {"MarkupOfAnHtmlPage", "<html><body><br></body></html>", false, 0},
-    {"UndefinedEntity", "<a>&nbsp;</a>", false, 0},
-    {"BareAmpersandInAttribute", "<h><option website=\"https://x.example/?a=1&b=2\"/></h>", true, 1},
-    {"CharacterReferences", "<a t=\"&#65;&#x42;\">&amp; &lt; & bare</a>", true, 0},
+    { "WellFormed", "<hotels><option/><option/></hotels>", true, 2 },
+    { "Declaration", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a><b/></a>\n", true, 1 },
+    { "EmptyText", "", true, -1 },
+    { "PlainText", "Service temporarily unavailable", true, -1 },
+    { "TwoRoots", "<a/><b/>", false, 0 },
+    { "TextAfterRoot", "<a/>trailing", false, 0 },
+    { "Unclosed", "<a><b></a>", false, 0 },
+    { "Truncated", "<a><b/>", false, 0 },
+    { "MarkupOfAnHtmlPage", "<html><body><br></body></html>", false, 0 },
+    { "UndefinedEntity", "<a>&nbsp;</a>", false, 0 },
+    { "BareAmpersandInAttribute", "<h><option website=\"https://x.example/?a=1&b=2\"/></h>", true, 1 },
+    { "CharacterReferences", "<a t=\"&#65;&#x42;\">&amp; &lt; & bare</a>", true, 0 },
 };
 
-class XmlParse : public ::testing::TestWithParam<ParseCase> {};
+class XmlParse : public ::testing::TestWithParam<ParseCase> { };
 
 } // namespace
 
@@ -50,8 +50,8 @@ TEST_P(XmlParse, ParsesOrFails)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, XmlParse, ::testing::ValuesIn(kParseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XmlParse, ::testing::ValuesIn(kParseCases), [](const auto& info) { return std::string(info.param.name); });
 
 TEST(XmlDocumentTest, QueriesElementsAttributesAndText)
 {
@@ -71,7 +71,7 @@ TEST(XmlDocumentTest, QueriesElementsAttributesAndText)
         for (const auto& topic : calender.children("topic"))
             for (const auto& item : topic.children("subtopic"))
                 cids.push_back(item.attributeText("CID"));
-    EXPECT_EQ(cids, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(cids, (std::vector<std::string> { "1", "2", "3" }));
 
     const XmlElement first = doc->rootChildren("calender")[0].children("topic")[0].children()[0];
     EXPECT_EQ(first.name(), "subtopic");
@@ -92,10 +92,10 @@ TEST(XmlDocumentTest, XmlTextFormOfAnElementList)
            <notifications body="B"><note>text</note></notifications></NewDataSet>)");
     ASSERT_TRUE(doc);
     EXPECT_EQ(XmlElement::toXmlString(doc->rootChildren("notifications")),
-              "<notifications body=\"Lunch &lt;12:30&gt; &amp; &quot;coffee&quot;\" Pdate=\"10/12/2017 11:45:00 AM\"/>\n"
-              "<notifications body=\"B\">\n"
-              "  <note>text</note>\n"
-              "</notifications>");
+        "<notifications body=\"Lunch &lt;12:30&gt; &amp; &quot;coffee&quot;\" Pdate=\"10/12/2017 11:45:00 AM\"/>\n"
+        "<notifications body=\"B\">\n"
+        "  <note>text</note>\n"
+        "</notifications>");
     EXPECT_EQ(XmlElement::toXmlString({}), "");
     // The text form reads back as the same element.
     auto again = XmlDocument::parse(doc->rootChildren("notifications")[0].toXmlString());

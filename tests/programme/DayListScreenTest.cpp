@@ -68,8 +68,8 @@ TEST_F(ProgrammeScreens, ReplyAfterLeavingStoresTheFeedAndBuildsNothing)
 
 struct BadReply {
     const char* name;
-    const char* feed;    // what the server serves
-    bool requestFails;   // the feed URL refuses instead
+    const char* feed; // what the server serves
+    bool requestFails; // the feed URL refuses instead
     bool loaderAfter;
     bool feedReplaced;
 };

@@ -113,13 +113,13 @@ std::vector<Step> after(std::vector<Step> first, const std::vector<Step>& then)
 
 INSTANTIATE_TEST_SUITE_P(Cases, Gestures,
     testing::Values(GestureCase { "TapBeforeAnyMove", { { 'd', 2 }, { 'u', 2 } }, { 0, 0, 1, 0, 0 } },
-        GestureCase { "MovesWithinThresholdStillTap", { { 'd', 1 }, { 'm', 1, 0, 20 }, { 'm', 1, 0, 40 }, { 'u', 1, 0, 40 } },
-            { 0, 1, 0, 0, 0 } },
+        GestureCase { "MovesWithinThresholdStillTap",
+            { { 'd', 1 }, { 'm', 1, 0, 20 }, { 'm', 1, 0, 40 }, { 'u', 1, 0, 40 } }, { 0, 1, 0, 0, 0 } },
         GestureCase { "DragPastThresholdChoosesNothing", kDrag, { 0, 0, 0, 0, 0 } },
-        GestureCase { "UpwardDragChoosesNothing", { { 'd', 3 }, { 'm', 3, 0, -41 }, { 'u', 3, 0, -41 } },
-            { 0, 0, 0, 0, 0 } },
-        GestureCase { "TapRightAfterDragWithoutMoveDoesNothing", after(kDrag, { { 'd', 2 }, { 'u', 2 } }),
-            { 0, 0, 0, 0, 0 } },
+        GestureCase {
+            "UpwardDragChoosesNothing", { { 'd', 3 }, { 'm', 3, 0, -41 }, { 'u', 3, 0, -41 } }, { 0, 0, 0, 0, 0 } },
+        GestureCase {
+            "TapRightAfterDragWithoutMoveDoesNothing", after(kDrag, { { 'd', 2 }, { 'u', 2 } }), { 0, 0, 0, 0, 0 } },
         GestureCase { "TapAfterDragWithAMoveChooses", after(kDrag, { { 'd', 2 }, { 'm', 2, 0, 1 }, { 'u', 2, 0, 1 } }),
             { 0, 0, 1, 0, 0 } },
         GestureCase { "HorizontalMovesNeverDrag",
@@ -151,7 +151,8 @@ TEST(DragTapGuardTarget, HandlerOnANamedChildLeavesTheRowsOtherControlsAlone)
     auto list = std::make_shared<TouchList>(1000, 1000, 0);
     holder->addChild(list);
     int clicks = 0, wishes = 0;
-    DragTapGuard guard(holder, [&](rt::DisplayObject&) { ++clicks; }, "click_mc");
+    DragTapGuard guard(
+        holder, [&](rt::DisplayObject&) { ++clicks; }, "click_mc");
     guard.setList(list);
     auto row = box(1000, 200);
     auto click = box(700, 200);

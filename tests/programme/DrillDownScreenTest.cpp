@@ -104,8 +104,8 @@ TEST_F(ProgrammeScreens, TapsWalkFromDayToTalkDetailsAndBack)
     EXPECT_FALSE(field->selectable());
     EXPECT_EQ(field->autoSize(), rt::TextField::AutoSize::Left);
 
-    const std::pair<ScreenId, std::size_t> back[] = { { Screens::TALK_LIST, 2 }, { Screens::SESSION_LIST, 2 },
-        { Screens::HALL_LIST, 2 } };
+    const std::pair<ScreenId, std::size_t> back[]
+        = { { Screens::TALK_LIST, 2 }, { Screens::SESSION_LIST, 2 }, { Screens::HALL_LIST, 2 } };
     for (const auto& [id, count] : back) {
         app.tap("back_btn");
         ASSERT_EQ(app.main->currentScreen(), id);

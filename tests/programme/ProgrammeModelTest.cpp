@@ -30,10 +30,9 @@ TEST_P(DateArr, DistinctTextsInFeedOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DateArr,
-    testing::Values(
-        DaysCase { "RepeatsKeepFirstPlace",
-            R"([{"session_date":"A"},{"session_date":"B"},{"session_date":"A"},{"session_date":"C"}])",
-            { "A", "B", "C" } },
+    testing::Values(DaysCase { "RepeatsKeepFirstPlace",
+                        R"([{"session_date":"A"},{"session_date":"B"},{"session_date":"A"},{"session_date":"C"}])",
+                        { "A", "B", "C" } },
         DaysCase { "NotSorted", R"([{"session_date":"14-10-2017"},{"session_date":"12-10-2017"}])",
             { "14-10-2017", "12-10-2017" } },
         DaysCase { "CaseSpacesAndZerosCount",
@@ -74,8 +73,8 @@ TEST_P(ParseFeed, RecordsOfTheReply)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParseFeed,
     testing::Values(ReplyCase { "Html", "<html>Service unavailable</html>", false, 0 },
-        ReplyCase { "Truncated", R"([{"session_date":"A"},{"session_)", false, 0 },
-        ReplyCase { "Empty", "", false, 0 }, ReplyCase { "EmptyArray", " [ ] ", true, 0 },
+        ReplyCase { "Truncated", R"([{"session_date":"A"},{"session_)", false, 0 }, ReplyCase { "Empty", "", false, 0 },
+        ReplyCase { "EmptyArray", " [ ] ", true, 0 },
         ReplyCase { "Object", R"({"session_date":"A","hall_name":"X"})", true, 0 },
         ReplyCase { "Number", "42", true, 0 }, ReplyCase { "String", R"("A")", true, 0 },
         ReplyCase { "Null", "null", true, 0 }, ReplyCase { "True", "true", true, 0 },
@@ -119,17 +118,17 @@ TEST_P(HallArr, OneEntryPerHallOfTheDay)
     auto halls = ProgrammeModel::hallArr(feed(GetParam().json), std::string(GetParam().day));
     ASSERT_EQ(halls.size(), GetParam().halls.size());
     for (std::size_t i = 0; i < halls.size(); ++i)
-        EXPECT_TRUE(GetParam().halls[i] == halls[i]) << i << ": " << halls[i].hall << " / " << halls[i].pid.value_or("-");
+        EXPECT_TRUE(GetParam().halls[i] == halls[i])
+            << i << ": " << halls[i].hall << " / " << halls[i].pid.value_or("-");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HallArr,
-    testing::Values(
-        HallsCase { "FirstRecordOfEachHallWins",
-            R"([{"session_date":"D","hall_name":"X","parent_cat_id":"px1"},
+    testing::Values(HallsCase { "FirstRecordOfEachHallWins",
+                        R"([{"session_date":"D","hall_name":"X","parent_cat_id":"px1"},
                 {"session_date":"D","hall_name":"Y","parent_cat_id":"py"},
                 {"session_date":"D","hall_name":"X","parent_cat_id":"px2"},
                 {"session_date":"D","hall_name":"Z","parent_cat_id":"pz"}])",
-            "D", { { "X", "px1" }, { "Y", "py" }, { "Z", "pz" } } },
+                        "D", { { "X", "px1" }, { "Y", "py" }, { "Z", "pz" } } },
         HallsCase { "OtherDaysLeftOut",
             R"([{"session_date":"E","hall_name":"X","parent_cat_id":"e"},
                 {"session_date":"D","hall_name":"Y","parent_cat_id":"py"},
@@ -155,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, HallArr,
 
 TEST(HallArrNoDay, DayWithoutTextMatchesNothing)
 {
-    auto records = feed(R"([{"hall_name":"X","parent_cat_id":"1"},{"session_date":null,"hall_name":"Y","parent_cat_id":"2"}])");
+    auto records
+        = feed(R"([{"hall_name":"X","parent_cat_id":"1"},{"session_date":null,"hall_name":"Y","parent_cat_id":"2"}])");
     EXPECT_TRUE(ProgrammeModel::hallArr(records, std::nullopt).empty());
     EXPECT_TRUE(ProgrammeModel::hallArr(records, std::string()).empty());
 }
@@ -216,15 +216,15 @@ class Talks : public testing::TestWithParam<TalksCase> { };
 
 TEST_P(Talks, RecordsOfTheDayAndHallUnderTheSession)
 {
-    auto talks = ProgrammeModel::detailsArr(feed(kTree), std::string("D"), std::string("X"), std::string(GetParam().tid));
+    auto talks
+        = ProgrammeModel::detailsArr(feed(kTree), std::string("D"), std::string("X"), std::string(GetParam().tid));
     EXPECT_EQ(topics(talks), GetParam().talks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Talks,
     testing::Values(TalksCase { "StringParentOfNumberTid", "1", { "T1" } },
         TalksCase { "NumberAndStringParentsBothMatch", "2", { "T2", "T2b" } },
-        TalksCase { "LeadingZeroIsAnotherId", "01", { "LeadingZero" } },
-        TalksCase { "UnknownSession", "99", {} }),
+        TalksCase { "LeadingZeroIsAnotherId", "01", { "LeadingZero" } }, TalksCase { "UnknownSession", "99", {} }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Tree, TalkCarriesItsTextsUnchanged)
@@ -333,8 +333,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SameAsPlatformReader,
         SameCase { "FirstOfDuplicateKeysWins",
             R"([{"TID":null,"TID":"1","hall_name":"X","hall_name":"Y","session_date":"D","session_date":null}])" },
         SameCase { "OtherKinds", R"([{"TID":true,"hall_name":["X"],"session_date":{"d":1}},null,3,"x",[]])" },
-        SameCase { "NotAnArray", R"({"TID":1})" }, SameCase { "Scalar", " 42 " },
-        SameCase { "TrailingText", "[] x" }, SameCase { "Empty", "" }, SameCase { "Nul", std::string("[]\0", 3) },
+        SameCase { "NotAnArray", R"({"TID":1})" }, SameCase { "Scalar", " 42 " }, SameCase { "TrailingText", "[] x" },
+        SameCase { "Empty", "" }, SameCase { "Nul", std::string("[]\0", 3) },
         SameCase { "DeepestAccepted", nested(513) }, SameCase { "TooDeep", nested(514) }),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -43,7 +43,8 @@ struct Tree {
     }
     void record(const std::string& type)
     {
-        for (DisplayObject* o : std::initializer_list<DisplayObject*> { leaf.get(), inner.get(), outer.get(), stage.get() })
+        for (DisplayObject* o :
+            std::initializer_list<DisplayObject*> { leaf.get(), inner.get(), outer.get(), stage.get() })
             o->addEventListener(type, [this, o](Event& e) {
                 auto* target = dynamic_cast<DisplayObject*>(e.target());
                 seen.push_back(o->name() + "<" + (target ? target->name() : "?"));

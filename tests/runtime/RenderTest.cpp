@@ -29,8 +29,8 @@ int maxDifference(const QImage& a, const QImage& b)
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            worst = std::max({ worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                  std::abs(qBlue(p) - qBlue(q)) });
+            worst = std::max(
+                { worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) });
         }
     return worst;
 }
@@ -145,12 +145,16 @@ TEST(Render, RepaintingOnlyWhatChangedGivesTheSameFrameAsAFullRender)
         { "tint", [&](Container& s) { nth(s, 2)->setTint(0x00FF00); } },
         { "remove", [&](Container& s) { s.removeChildAt(0); } },
         { "scale", [&](Container& s) { nth(s, 2)->setScale(1.7); } },
-        { "redraw", [&](Container& s) {
-             nth(s, 1)->graphics().clear();
-             nth(s, 1)->graphics().beginFill(0x123456);
-             nth(s, 1)->graphics().drawCircle(100, 100, 80);
-         } },
-        { "text", [&](Container& s) { std::dynamic_pointer_cast<TextField>(nth(s, 3))->setText("Changed, and longer than before"); } },
+        { "redraw",
+            [&](Container& s) {
+                nth(s, 1)->graphics().clear();
+                nth(s, 1)->graphics().beginFill(0x123456);
+                nth(s, 1)->graphics().drawCircle(100, 100, 80);
+            } },
+        { "text",
+            [&](Container& s) {
+                std::dynamic_pointer_cast<TextField>(nth(s, 3))->setText("Changed, and longer than before");
+            } },
         { "scroll under mask", [&](Container& s) { nth(s, 4)->setY(nth(s, 4)->y() - 150); } },
     };
     for (const auto& c : cases) {

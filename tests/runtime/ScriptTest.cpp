@@ -81,7 +81,8 @@ TEST(Script, ShotWritesWhatTheWindowShowsAndDumpWritesTheTree)
     int objects = 0, texts = 0;
     walk(tree, [&](const QJsonObject& node, const QJsonObject* parent) {
         ++objects;
-        for (const char* key : { "name", "symbol", "x", "y", "width", "height", "bounds", "visible", "opacity", "tint" })
+        for (const char* key :
+            { "name", "symbol", "x", "y", "width", "height", "bounds", "visible", "opacity", "tint" })
             EXPECT_TRUE(node.contains(key)) << key << " missing on " << node.value("name").toString().toStdString();
         QJsonObject b = node.value("bounds").toObject();
         for (const char* key : { "x", "y", "width", "height" })
@@ -93,7 +94,8 @@ TEST(Script, ShotWritesWhatTheWindowShowsAndDumpWritesTheTree)
         if (node.value("kind").toString() == "text") {
             ++texts;
             for (const char* key : { "text", "bold", "textColor", "fontSize" })
-                EXPECT_TRUE(node.contains(key)) << key << " missing on text " << node.value("name").toString().toStdString();
+                EXPECT_TRUE(node.contains(key))
+                    << key << " missing on text " << node.value("name").toString().toStdString();
         }
     });
     EXPECT_GT(objects, 1);
@@ -138,7 +140,8 @@ TEST(Script, TapFindsObjectsByNameAndCountsMatchesFromZero)
         if (name.isEmpty())
             return;
         ++counts[name];
-        if (shownName.isEmpty() && node.value("visible").toBool() && node.value("bounds").toObject().value("width").toDouble() > 0)
+        if (shownName.isEmpty() && node.value("visible").toBool()
+            && node.value("bounds").toObject().value("width").toDouble() > 0)
             shownName = name;
     });
     ASSERT_FALSE(shownName.isEmpty());
@@ -149,5 +152,6 @@ TEST(Script, TapFindsObjectsByNameAndCountsMatchesFromZero)
     EXPECT_EQ(fine.exitCode, 0) << fine.stderrText.toStdString();
     ScriptRun past = runScript(dir, "tap " + name + "#" + count + "\nquit\n");
     EXPECT_NE(past.exitCode, 0);
-    EXPECT_TRUE(past.stderrText.contains(QString::fromStdString("only " + count + " match"))) << past.stderrText.toStdString();
+    EXPECT_TRUE(past.stderrText.contains(QString::fromStdString("only " + count + " match")))
+        << past.stderrText.toStdString();
 }

@@ -53,7 +53,7 @@ protected:
 
     std::string change(const std::string& action, const std::string& cid, const std::string& imei)
     {
-        const std::vector<Http::Field> form = {{"action", action}, {"cid", cid}, {"imei", imei}};
+        const std::vector<Http::Field> form = { { "action", action }, { "cid", cid }, { "imei", imei } };
         return fetch("myprogram.aspx", &form);
     }
 
@@ -83,7 +83,7 @@ TEST_F(ConferenceServerTest, FeedIsATreeOfDaysHallsSessionsAndTalks)
         halls.insert(hall);
         auto [it, firstOfHall] = hallPid.emplace(std::make_pair(day, hall), parent);
         if (parent == it->second) {
-            sessions[tid] = {day, hall}; // a session: its parent is the hall's pid
+            sessions[tid] = { day, hall }; // a session: its parent is the hall's pid
             continue;
         }
         // A talk: it follows its session, on the same day and in the same hall.
@@ -146,7 +146,7 @@ TEST_F(ConferenceServerTest, AgendaItemsCarryEveryAttribute)
     ASSERT_FALSE(calenders.empty());
     EXPECT_GE(calenders[0].children("topic").size(), 2u);
     const auto item = calenders[0].children("topic")[0].children("subtopic").at(0);
-    for (const char* name : {"StartTime", "EndTime", "SubTitle", "Hall", "Details", "CID", "Date", "Alert"})
+    for (const char* name : { "StartTime", "EndTime", "SubTitle", "Hall", "Details", "CID", "Date", "Alert" })
         EXPECT_FALSE(item.attributeText(name).empty()) << name;
     EXPECT_TRUE(std::regex_match(item.attributeText("Date"), std::regex(R"([0-9]{2}/[0-9]{2}/[0-9]{4})")));
 }
@@ -160,10 +160,10 @@ TEST_F(ConferenceServerTest, SitePagesAndOnlyThem)
         const char* path;
         const char* logged;
     };
-    for (const Refused& r : {Refused{"map/..%2F..%2Fservices.json", "GET /map/..%2F..%2Fservices.json 404"},
-                             Refused{"services.json", "GET /services.json 404"},
-                             Refused{"web/morvil2017/api/request.php?type=other", "type=other 404"},
-                             Refused{"myprogram.aspx", "GET /myprogram.aspx 400"}}) {
+    for (const Refused& r : { Refused { "map/..%2F..%2Fservices.json", "GET /map/..%2F..%2Fservices.json 404" },
+             Refused { "services.json", "GET /services.json 404" },
+             Refused { "web/morvil2017/api/request.php?type=other", "type=other 404" },
+             Refused { "myprogram.aspx", "GET /myprogram.aspx 400" } }) {
         bool failed = false;
         Http::get(server.baseUrl() + r.path, nullptr, [&](const std::string&) { failed = true; });
         EXPECT_TRUE(waitUntil([&] { return failed; })) << r.path;

@@ -11,7 +11,10 @@ namespace {
 const std::string kListening = "listening on http://127.0.0.1:";
 }
 
-LocalServer::LocalServer(std::string dataDir) : dataDir_(std::move(dataDir)) {}
+LocalServer::LocalServer(std::string dataDir)
+    : dataDir_(std::move(dataDir))
+{
+}
 
 LocalServer::~LocalServer() { stop(); }
 
@@ -19,7 +22,7 @@ bool LocalServer::start(int timeoutMs)
 {
     stop();
     process_ = std::make_unique<QProcess>();
-    QStringList arguments{"--port", "0"};
+    QStringList arguments { "--port", "0" };
     if (!dataDir_.empty())
         arguments << "--data" << QString::fromStdString(dataDir_);
     process_->setProcessChannelMode(QProcess::SeparateChannels);
@@ -33,8 +36,8 @@ bool LocalServer::start(int timeoutMs)
         timeoutMs);
     if (up && port_ != 0)
         return true;
-    error_ = "conference-server did not start: " + process_->readAllStandardError().toStdString() +
-             process_->errorString().toStdString();
+    error_ = "conference-server did not start: " + process_->readAllStandardError().toStdString()
+        + process_->errorString().toStdString();
     stop();
     return false;
 }
@@ -81,9 +84,8 @@ bool LocalServer::hasRequest(const std::string& text) const { return countReques
 int LocalServer::countRequests(const std::string& text) const
 {
     readOutput();
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const std::string& line) {
-        return line.find(text) != std::string::npos;
-    }));
+    return static_cast<int>(std::count_if(
+        lines_.begin(), lines_.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
 }
 
 } // namespace testsupport

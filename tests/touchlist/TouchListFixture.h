@@ -106,7 +106,11 @@ protected:
     static constexpr double HOLDER_Y = 100;
     static constexpr double X = 540;
 
-    TouchListTest() { holder->setY(HOLDER_Y); stage->addChild(holder); }
+    TouchListTest()
+    {
+        holder->setY(HOLDER_Y);
+        stage->addChild(holder);
+    }
 
     // A control on screen whose content is rows of the given heights, appended with addListItems.
     std::shared_ptr<TouchList> makeList(

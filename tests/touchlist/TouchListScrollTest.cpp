@@ -267,7 +267,10 @@ TEST_F(TouchListTest, GestureEndsWhenTheFingerLiftsOutsideTheControl)
         void (*end)(rt::Stage&);
     };
     const Case cases[] = {
-        { "release below the control", [](rt::Stage& s) { s.pointerUp({ X, 1500 }); } },
+        { "release below the control",
+            [](rt::Stage& s) {
+                s.pointerUp({ X, 1500 });
+            } },
         { "pointer leaves the screen", [](rt::Stage& s) { s.pointerLeave(); } },
     };
     for (const Case& c : cases) {

@@ -11,9 +11,8 @@ protected:
         list->addListItem(a);
         list->addListItem(b);
         list->addListItems(makeRow(900));
-        list->addEventListener(ListItemEvent::ITEM_SELECTED, [this](rt::Event& e) {
-            selected.push_back(dynamic_cast<ListItemEvent&>(e).renderer);
-        });
+        list->addEventListener(ListItemEvent::ITEM_SELECTED,
+            [this](rt::Event& e) { selected.push_back(dynamic_cast<ListItemEvent&>(e).renderer); });
         for (const char* type : { ListItemEvent::ITEM_SELECTED, ListItemEvent::ITEM_PRESS })
             holder->addEventListener(type, [this](rt::Event&) { ++reachedHolder; });
     }

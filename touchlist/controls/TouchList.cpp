@@ -17,8 +17,10 @@ TouchList::TouchList(double width, double height, double verticalGap)
     , listHeight(height)
     , scrollAreaHeight(height)
 {
-    addEventListener(Event::ADDED_TO_STAGE, [this](Event&) { init(); }, this);
-    addEventListener(Event::REMOVED_FROM_STAGE, [this](Event&) { destroy(); }, this);
+    addEventListener(
+        Event::ADDED_TO_STAGE, [this](Event&) { init(); }, this);
+    addEventListener(
+        Event::REMOVED_FROM_STAGE, [this](Event&) { destroy(); }, this);
 }
 
 TouchList::~TouchList()
@@ -33,7 +35,8 @@ TouchList::~TouchList()
 void TouchList::init()
 {
     removeEventListeners(Event::ADDED_TO_STAGE, this);
-    addEventListener(PointerEvent::DOWN, [this](Event& e) { onMouseDown(e); }, this);
+    addEventListener(
+        PointerEvent::DOWN, [this](Event& e) { onMouseDown(e); }, this);
     listTimer = std::make_unique<rt::Timer>(33);
     listTimer->onTick = [this] { onListTimer(); };
     listTimer->start();
@@ -166,8 +169,10 @@ void TouchList::resize(double width, double height)
 
 void TouchList::listenToItem(rt::DisplayObject& item)
 {
-    item.addEventListener(ListItemEvent::ITEM_SELECTED, [this](Event& e) { handleItemSelected(e); }, this);
-    item.addEventListener(ListItemEvent::ITEM_PRESS, [this](Event& e) { handleItemPress(e); }, this);
+    item.addEventListener(
+        ListItemEvent::ITEM_SELECTED, [this](Event& e) { handleItemSelected(e); }, this);
+    item.addEventListener(
+        ListItemEvent::ITEM_PRESS, [this](Event& e) { handleItemPress(e); }, this);
 }
 
 void TouchList::stopListeningToItem(rt::DisplayObject& item)
@@ -196,10 +201,21 @@ void TouchList::watchStage()
         return !target || !contains(target);
     };
     s->addEventListener(
-        PointerEvent::MOVE, [this, outside](Event& e) { if (outside(e)) onMouseMove(e); }, this);
+        PointerEvent::MOVE,
+        [this, outside](Event& e) {
+            if (outside(e))
+                onMouseMove(e);
+        },
+        this);
     s->addEventListener(
-        PointerEvent::UP, [this, outside](Event& e) { if (outside(e)) onMouseUp(e); }, this);
-    s->addEventListener(PointerEvent::LEAVE, [this](Event& e) { onMouseUp(e); }, this);
+        PointerEvent::UP,
+        [this, outside](Event& e) {
+            if (outside(e))
+                onMouseUp(e);
+        },
+        this);
+    s->addEventListener(
+        PointerEvent::LEAVE, [this](Event& e) { onMouseUp(e); }, this);
 }
 
 void TouchList::unwatchStage()
@@ -215,8 +231,10 @@ void TouchList::unwatchStage()
 
 void TouchList::onMouseDown(Event& event)
 {
-    addEventListener(PointerEvent::MOVE, [this](Event& e) { onMouseMove(e); }, this);
-    addEventListener(PointerEvent::UP, [this](Event& e) { onMouseUp(e); }, this);
+    addEventListener(
+        PointerEvent::MOVE, [this](Event& e) { onMouseMove(e); }, this);
+    addEventListener(
+        PointerEvent::UP, [this](Event& e) { onMouseUp(e); }, this);
     removeEventListeners(PointerEvent::DOWN, this);
     watchStage();
     inertiaY = 0;
@@ -255,7 +273,8 @@ void TouchList::onMouseUp(Event&)
     removeEventListeners(PointerEvent::MOVE, this);
     removeEventListeners(PointerEvent::UP, this);
     if (!hasEventListener(PointerEvent::DOWN, this))
-        addEventListener(PointerEvent::DOWN, [this](Event& e) { onMouseDown(e); }, this);
+        addEventListener(
+            PointerEvent::DOWN, [this](Event& e) { onMouseDown(e); }, this);
     if (isTouching) {
         isTouching = false;
         inertiaY = diffY;
