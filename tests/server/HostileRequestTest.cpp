@@ -122,6 +122,9 @@ TEST_F(HostileRequestTest, NothingOutsideTheSiteIsServedWhateverThePath)
         "/map/%2e%2e%2f%2e%2e%2fservices.json",
         "/%252e%252e/services.json", // encoded twice: a name, not a climb
         "/..%5Cservices.json",
+        "/%C0%AE%C0%AE/services.json", // dots written as overlong UTF-8
+        "//etc/passwd",
+        "/map/Morvil_Contact.html/.",
         "/secrets", // a link leading out of the site
         "/passwd.html",
         "/up/services.json", // a folder link leading out
