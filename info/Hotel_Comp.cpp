@@ -7,6 +7,7 @@
 
 Hotel_Comp::Hotel_Comp()
     : ProgrammeRow("Hotel_Comp")
+    , buttonsBelowTexts_(child(BUTTONS[0])->y() - textBottom())
 {
 }
 
@@ -23,12 +24,10 @@ void Hotel_Comp::setRecord(const platform::XmlElement& record)
     setField("website_txt", record.attributeText("website"));
     setField("iframe_txt", record.text());
 
-    const double before = textBottom();
     fitToText({ "card_bg" });
-    const double grown = textBottom() - before;
-    if (grown > 0)
-        for (const char* button : BUTTONS)
-            child(button)->setY(child(button)->y() + grown);
+    const double buttonsY = textBottom() + buttonsBelowTexts_;
+    for (const char* button : BUTTONS)
+        child(button)->setY(std::max(child(button)->y(), buttonsY));
 }
 
 std::string Hotel_Comp::text(const std::string& fieldName) const

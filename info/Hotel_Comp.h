@@ -25,4 +25,7 @@ public:
 
 private:
     [[nodiscard]] double textBottom() const;
+
+    // The space between the lowest text and the buttons, as drawn.
+    double buttonsBelowTexts_;
 };
