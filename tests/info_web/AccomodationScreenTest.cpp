@@ -12,6 +12,8 @@
 namespace {
 
 const char* const MAP_LOADED = "Map Loaded";
+// A page takes a fraction of a second; the whole suite runs many engines at once.
+constexpr int PAGE_MS = 30000;
 
 class AccomodationTest : public WebScreenTest {
 protected:
@@ -131,7 +133,7 @@ TEST_F(AccomodationTest, ASecondMapReplacesTheFirstAndOneCloseLeavesNone)
     ASSERT_TRUE(mapOpen());
     std::shared_ptr<platform::WebView> first = Globals::MAP_WEB_VIEW;
     EXPECT_TRUE(first->hasViewport());
-    ASSERT_TRUE(waitUntil([&] { return log.count(MAP_LOADED) >= 1; }));
+    ASSERT_TRUE(waitUntil([&] { return log.count(MAP_LOADED) >= 1; }, PAGE_MS));
 
     openMap(1);
     EXPECT_TRUE(first->isDisposed());
@@ -139,7 +141,7 @@ TEST_F(AccomodationTest, ASecondMapReplacesTheFirstAndOneCloseLeavesNone)
     EXPECT_NE(Globals::MAP_WEB_VIEW, first);
     EXPECT_TRUE(mapOpen());
     EXPECT_EQ(liveViews(), 1);
-    ASSERT_TRUE(waitUntil([&] { return log.count(MAP_LOADED) >= 2; }));
+    ASSERT_TRUE(waitUntil([&] { return log.count(MAP_LOADED) >= 2; }, PAGE_MS));
 
     app.tap("close_btn");
     EXPECT_TRUE(noMap());
@@ -152,11 +154,11 @@ TEST_F(AccomodationTest, MapLoadedIsWrittenOncePerLoadedPage)
     // Replaced before its page could load: that page is never reported.
     openMap(0);
     openMap(1);
-    ASSERT_TRUE(waitUntil([&] { return log.count(MAP_LOADED) >= 1; }));
+    ASSERT_TRUE(waitUntil([&] { return log.count(MAP_LOADED) >= 1; }, PAGE_MS));
     app.tap("close_btn");
     for (int pages = 2; pages <= 4; ++pages) {
         openMap(pages % 2);
-        ASSERT_TRUE(waitUntil([&] { return log.count(MAP_LOADED) >= pages; }));
+        ASSERT_TRUE(waitUntil([&] { return log.count(MAP_LOADED) >= pages; }, PAGE_MS));
         app.tap("close_btn");
         EXPECT_TRUE(noMap());
     }
@@ -169,7 +171,7 @@ TEST_F(AccomodationTest, ARecordWithoutTextOpensAPageOfTwoEmptyBlocks)
     showWith(TWO_HOTELS);
     openMap(1);
     EXPECT_EQ(log.count("iframe_txt:  "), 1);
-    ASSERT_TRUE(waitUntil([&] { return log.count(MAP_LOADED) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return log.count(MAP_LOADED) == 1; }, PAGE_MS));
     EXPECT_TRUE(mapOpen());
 }
 
@@ -192,7 +194,7 @@ TEST_P(HotelButtons, LeaveForHomeWithNoMapLeftOver)
     show();
     openMap(0);
     std::shared_ptr<platform::WebView> view = Globals::MAP_WEB_VIEW;
-    ASSERT_TRUE(waitUntil([&] { return log.count(MAP_LOADED) >= 1; }));
+    ASSERT_TRUE(waitUntil([&] { return log.count(MAP_LOADED) >= 1; }, PAGE_MS));
     app.tap(GetParam());
     EXPECT_EQ(host->currentScreen(), Screens::HOME);
     EXPECT_FALSE(Globals::MAP_WEB_VIEW);

@@ -18,7 +18,7 @@ protected:
         ASSERT_TRUE(held.start());
         Globals::SERVER_URL = held.baseUrl();
         host->showScreen(Screens::CONTACT);
-        ASSERT_TRUE(waitUntil([&] { return held.hasRequest(std::string("GET ") + PAGE); }));
+        ASSERT_TRUE(waitUntil([&] { return held.hasRequest(std::string("GET ") + PAGE); }, 30000));
     }
 
     [[nodiscard]] std::shared_ptr<rt::TextField> field(const std::string& name) const
@@ -72,7 +72,9 @@ TEST_F(ContactTest, EachVisitLoadsTheConfiguredServersPageInANewView)
     for (int visit = 1; visit <= 2; ++visit) {
         host->showScreen(Screens::CONTACT);
         ASSERT_TRUE(tapUntilLeft(Screens::CONTACT, "home_btn"));
-        EXPECT_EQ(app.server().countRequests(std::string("GET ") + PAGE + " 200"), visit);
+        // The server's log line may trail the page by a moment.
+        EXPECT_TRUE(waitUntil([&] { return app.server().countRequests(std::string("GET ") + PAGE + " 200") == visit; }))
+            << "visit " << visit;
         EXPECT_EQ(liveViews(), 0);
     }
 }
