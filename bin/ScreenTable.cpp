@@ -3,17 +3,16 @@
 #include <memory>
 
 #include "app/Home.h"
-#include "host/Globals.h"
 #include "host/Screen.h"
+#include "info/Accomodation.h"
+#include "info/Contact.h"
 #include "notices/NotificationDetails.h"
 #include "notices/Notifications.h"
-#include "platform/WebView.h"
 #include "programme/FullDetails.h"
 #include "programme/MainTopic.h"
 #include "programme/Programme.h"
 #include "programme/SubTopic.h"
 #include "programme/TopicDetails.h"
-#include "runtime/DisplayObject.h"
 
 namespace {
 
@@ -21,24 +20,6 @@ template <typename T>
 std::function<std::shared_ptr<Screen>()> make()
 {
     return [] { return std::make_shared<T>(); };
-}
-
-// The back key on the contact screen lets go of its web view first.
-bool releaseContactView()
-{
-    Globals::releaseWebView(Globals::WEBVIEW);
-    return false;
-}
-
-// The back key on the hotel list closes an open map and stays; without one it leads back.
-bool closeHotelMap()
-{
-    if (!Globals::MAP_WEB_VIEW)
-        return false;
-    Globals::releaseWebView(Globals::MAP_WEB_VIEW);
-    if (Globals::IFRAME_MC)
-        Globals::IFRAME_MC->setVisible(false);
-    return true;
 }
 
 } // namespace
@@ -53,7 +34,7 @@ ScreenTable conferenceScreens()
         { SPLASH, "Splash", {}, EXIT, "SPLASH", {} },
         { HOME, "Home", make<Home>(), EXIT, "HOME", {} },
         { VENUE, "Venue", {}, HOME, "MAIN TOPIC", {} },
-        { CONTACT, "Contact", {}, HOME, "SUB TOPIC", releaseContactView },
+        { CONTACT, "Contact", make<Contact>(), HOME, "SUB TOPIC", Contact::releaseView },
         { WELCOME, "Welcome", {}, HOME, "FULL DETAILS", {} },
         { DAY_LIST, "Programme", make<Programme>(), HOME, "MY SESSION", {} },
         { HALL_LIST, "MainTopic", make<MainTopic>(), DAY_LIST, nullptr, {} },
@@ -62,7 +43,7 @@ ScreenTable conferenceScreens()
         { TALK_DETAILS, "FullDetails", make<FullDetails>(), TALK_LIST, nullptr, {} },
         { MY_SESSION, "MySession", {}, HOME, nullptr, {} },
         { ABOUT, "About", {}, HOME, nullptr, {} },
-        { ACCOMMODATION, "Accomodation", {}, HOME, nullptr, closeHotelMap },
+        { ACCOMMODATION, "Accomodation", make<Accomodation>(), HOME, nullptr, Accomodation::closeMap },
         { NOTICES, "Notifications", make<Notifications>(), HOME, nullptr, {} },
         { NOTICE_DETAILS, "NotificationDetails", make<NotificationDetails>(), NOTICES, nullptr, {} },
         { FACULTY, "Faculty", {}, HOME, nullptr, {} },

@@ -191,9 +191,25 @@ TEST_P(BackKeyOnArm, TheBackButtonLeadsWhereTheKeyDoes)
     if (GetParam().to == 0)
         GTEST_SKIP() << "the splash and home have no back button";
     AppFixture app;
+    // The contact screen's back button answers only once its page has loaded from the server.
+    const bool waitsForPage = GetParam().from == Screens::CONTACT;
+    if (waitsForPage)
+        ASSERT_TRUE(app.startServer());
     Main& host = app.startApp();
+    if (waitsForPage)
+        ASSERT_TRUE(app.waitForScreen(Screens::HOME));
     host.showScreen(GetParam().from);
-    app.tap("back_btn");
+    if (waitsForPage) {
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                if (host.currentScreen() == Screens::CONTACT)
+                    app.tap("back_btn");
+                return host.currentScreen() != Screens::CONTACT;
+            },
+            30000));
+    } else {
+        app.tap("back_btn");
+    }
     EXPECT_EQ(host.currentScreen(), GetParam().to);
     Globals::releaseWebView(Globals::WEBVIEW);
 }

@@ -1,0 +1,93 @@
+#include "info/Accomodation.h"
+
+#include "host/Globals.h"
+#include "host/ListHolder.h"
+#include "host/ScreenRow.h"
+#include "info/Hotel_Comp.h"
+#include "platform/UrlOpener.h"
+#include "platform/WebView.h"
+#include "runtime/Log.h"
+#include "runtime/PointerEvent.h"
+
+Accomodation::Accomodation() = default;
+
+Accomodation::~Accomodation() = default;
+
+void Accomodation::build()
+{
+    // A map left open by an earlier visit goes first: there is never more than one.
+    closeMap();
+    Globals::IFRAME_MC = child("map_mc");
+    onTap("back_btn", [this] { leave(row().back); });
+    onTap("home_btn", [this] { leave(Screens::HOME); });
+    onTap("close_btn", [] { closeMap(); });
+
+    touchList = addTouchList(*child<rt::Container>("scroller_mc"), 0);
+    for (const platform::XmlElement& record : Globals::HOTEL_XMLLIST.value_or(std::vector<platform::XmlElement> {})) {
+        auto hotel_comp = std::make_shared<Hotel_Comp>();
+        hotel_comp->setRecord(record);
+        wire(*hotel_comp, "call_btn", &Accomodation::onCall);
+        wire(*hotel_comp, "email_btn", &Accomodation::onEmail);
+        wire(*hotel_comp, "website_btn", &Accomodation::onWebsite);
+        wire(*hotel_comp, "name_mc", &Accomodation::onIFrame);
+        touchList->addListItems(hotel_comp);
+    }
+}
+
+void Accomodation::wire(Hotel_Comp& row, const char* control, Action action)
+{
+    row.child(control)->addEventListener(rt::PointerEvent::TAP, [this, action](rt::Event& event) {
+        // The action reads the row that holds the tapped control, not the record.
+        auto* tapped = dynamic_cast<rt::DisplayObject*>(event.currentTarget());
+        if (auto* hotel = tapped ? dynamic_cast<const Hotel_Comp*>(tapped->parent()) : nullptr)
+            (this->*action)(*hotel);
+    });
+}
+
+void Accomodation::leave(ScreenId id)
+{
+    closeMap();
+    showScreen(id);
+}
+
+void Accomodation::onCall(const Hotel_Comp& row) { platform::UrlOpener::open("tel:" + row.text("phone_txt")); }
+
+void Accomodation::onEmail(const Hotel_Comp& row) { platform::UrlOpener::open("mailto:" + row.text("email_txt")); }
+
+void Accomodation::onWebsite(const Hotel_Comp& row) { platform::UrlOpener::open(row.text("website_txt")); }
+
+void Accomodation::onIFrame(const Hotel_Comp& row)
+{
+    const std::string snippet = row.text("iframe_txt");
+    rt::Log::write("iframe_txt:  " + snippet);
+    closeMap();
+    Globals::IFRAME_MC->setVisible(true);
+    auto view = std::make_shared<platform::WebView>();
+    Globals::MAP_WEB_VIEW = view;
+    const rt::Rect area = child<rt::Container>("map_mc")->child("map_holder_mc")->stageBounds();
+    view->setViewport(area.x, area.y, area.width, area.height);
+    view->onLoaded([](const std::string&, bool ok) {
+        if (ok)
+            onComplete(); // a page that failed to load is not reported
+    });
+    // Only the shipped snippet, as a string: the view is given no address of its own.
+    view->loadHtml(mapPage(snippet), "text/html");
+}
+
+void Accomodation::onComplete() { rt::Log::write("Map Loaded"); }
+
+std::string Accomodation::mapPage(const std::string& snippet)
+{
+    return "<!DOCTYPE HTML><html><body><div style='width:100%;height:100%;overflow:hidden;max-width:100%;'>"
+           "<div id='gmap_canvas' style='width:100%;max-width:100%;'>"
+        + snippet + "</div></div></body></html>";
+}
+
+bool Accomodation::closeMap()
+{
+    const bool open = Globals::MAP_WEB_VIEW != nullptr;
+    Globals::releaseWebView(Globals::MAP_WEB_VIEW);
+    if (Globals::IFRAME_MC)
+        Globals::IFRAME_MC->setVisible(false);
+    return open;
+}

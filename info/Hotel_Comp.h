@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "host/ProgrammeRow.h"
+
+namespace platform {
+class XmlElement;
+}
+
+// One hotel of the accommodation list, built from its placed item: the name in the tappable
+// name_mc, the location, phone, e-mail and web-site texts, the map snippet in the hidden
+// iframe_txt, and the call, e-mail and web-site buttons. A text that wraps makes the row
+// taller and moves the buttons down with it.
+class Hotel_Comp : public ProgrammeRow {
+public:
+    Hotel_Comp();
+
+    // Fills the texts from one option element; an attribute it lacks shows as empty.
+    void setRecord(const platform::XmlElement& record);
+    // The current text of one of the row's fields, name_txt included.
+    [[nodiscard]] std::string text(const std::string& fieldName) const;
+
+    static constexpr const char* BUTTONS[] = { "call_btn", "email_btn", "website_btn" };
+
+private:
+    [[nodiscard]] double textBottom() const;
+
+    // The space between the lowest text and the buttons, as drawn.
+    double buttonsBelowTexts_;
+};
