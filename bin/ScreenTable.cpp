@@ -5,6 +5,7 @@
 #include "app/Home.h"
 #include "host/Globals.h"
 #include "host/Screen.h"
+#include "info/Venue.h"
 #include "platform/WebView.h"
 #include "programme/FullDetails.h"
 #include "programme/MainTopic.h"
@@ -50,7 +51,7 @@ ScreenTable conferenceScreens()
     return {
         { SPLASH, "Splash", {}, EXIT, "SPLASH", {} },
         { HOME, "Home", make<Home>(), EXIT, "HOME", {} },
-        { VENUE, "Venue", {}, HOME, "MAIN TOPIC", {} },
+        { VENUE, "Venue", make<Venue>(), HOME, "MAIN TOPIC", {} },
         { CONTACT, "Contact", {}, HOME, "SUB TOPIC", releaseContactView },
         { WELCOME, "Welcome", {}, HOME, "FULL DETAILS", {} },
         { DAY_LIST, "Programme", make<Programme>(), HOME, "MY SESSION", {} },
