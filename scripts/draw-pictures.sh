@@ -11,3 +11,4 @@ export QT_QPA_PLATFORM=offscreen
 mkdir -p "$root/assets/pictures"
 source "$root/scripts/env.sh"
 "$build/tool_venue_map" "$root/assets/pictures/venue_map.png"
+"$build/tool_content_pictures" "$root/assets/pictures"
