@@ -5,7 +5,11 @@
 #include "app/Home.h"
 #include "host/Globals.h"
 #include "host/Screen.h"
+#include "info/About.h"
+#include "info/Faculty.h"
+#include "info/Highlight.h"
 #include "info/Venue.h"
+#include "info/Welcome.h"
 #include "platform/WebView.h"
 #include "programme/FullDetails.h"
 #include "programme/MainTopic.h"
@@ -53,18 +57,18 @@ ScreenTable conferenceScreens()
         { HOME, "Home", make<Home>(), EXIT, "HOME", {} },
         { VENUE, "Venue", make<Venue>(), HOME, "MAIN TOPIC", {} },
         { CONTACT, "Contact", {}, HOME, "SUB TOPIC", releaseContactView },
-        { WELCOME, "Welcome", {}, HOME, "FULL DETAILS", {} },
+        { WELCOME, "Welcome", make<Welcome>(), HOME, "FULL DETAILS", {} },
         { DAY_LIST, "Programme", make<Programme>(), HOME, "MY SESSION", {} },
         { HALL_LIST, "MainTopic", make<MainTopic>(), DAY_LIST, nullptr, {} },
         { SESSION_LIST, "SubTopic", make<SubTopic>(), HALL_LIST, nullptr, {} },
         { TALK_LIST, "TopicDetails", make<TopicDetails>(), SESSION_LIST, nullptr, {} },
         { TALK_DETAILS, "FullDetails", make<FullDetails>(), TALK_LIST, nullptr, {} },
         { MY_SESSION, "MySession", {}, HOME, nullptr, {} },
-        { ABOUT, "About", {}, HOME, nullptr, {} },
+        { ABOUT, "About", make<About>(), HOME, nullptr, {} },
         { ACCOMMODATION, "Accomodation", {}, HOME, nullptr, closeHotelMap },
         { NOTICES, "Notifications", {}, HOME, nullptr, {} },
         { NOTICE_DETAILS, "NotificationDetails", {}, NOTICES, nullptr, {} },
-        { FACULTY, "Faculty", {}, HOME, nullptr, {} },
-        { HIGHLIGHTS, "Highlight", {}, HOME, nullptr, {} },
+        { FACULTY, "Faculty", make<Faculty>(), HOME, nullptr, {} },
+        { HIGHLIGHTS, "Highlight", make<Highlight>(), HOME, nullptr, {} },
     };
 }
