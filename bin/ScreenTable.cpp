@@ -4,8 +4,13 @@
 
 #include "app/Home.h"
 #include "host/Screen.h"
+#include "info/About.h"
 #include "info/Accomodation.h"
 #include "info/Contact.h"
+#include "info/Faculty.h"
+#include "info/Highlight.h"
+#include "info/Venue.h"
+#include "info/Welcome.h"
 #include "notices/NotificationDetails.h"
 #include "notices/Notifications.h"
 #include "programme/FullDetails.h"
@@ -33,20 +38,20 @@ ScreenTable conferenceScreens()
     return {
         { SPLASH, "Splash", {}, EXIT, "SPLASH", {} },
         { HOME, "Home", make<Home>(), EXIT, "HOME", {} },
-        { VENUE, "Venue", {}, HOME, "MAIN TOPIC", {} },
+        { VENUE, "Venue", make<Venue>(), HOME, "MAIN TOPIC", {} },
         { CONTACT, "Contact", make<Contact>(), HOME, "SUB TOPIC", Contact::releaseView },
-        { WELCOME, "Welcome", {}, HOME, "FULL DETAILS", {} },
+        { WELCOME, "Welcome", make<Welcome>(), HOME, "FULL DETAILS", {} },
         { DAY_LIST, "Programme", make<Programme>(), HOME, "MY SESSION", {} },
         { HALL_LIST, "MainTopic", make<MainTopic>(), DAY_LIST, nullptr, {} },
         { SESSION_LIST, "SubTopic", make<SubTopic>(), HALL_LIST, nullptr, {} },
         { TALK_LIST, "TopicDetails", make<TopicDetails>(), SESSION_LIST, nullptr, {} },
         { TALK_DETAILS, "FullDetails", make<FullDetails>(), TALK_LIST, nullptr, {} },
         { MY_SESSION, "MySession", {}, HOME, nullptr, {} },
-        { ABOUT, "About", {}, HOME, nullptr, {} },
+        { ABOUT, "About", make<About>(), HOME, nullptr, {} },
         { ACCOMMODATION, "Accomodation", make<Accomodation>(), HOME, nullptr, Accomodation::closeMap },
         { NOTICES, "Notifications", make<Notifications>(), HOME, nullptr, {} },
         { NOTICE_DETAILS, "NotificationDetails", make<NotificationDetails>(), NOTICES, nullptr, {} },
-        { FACULTY, "Faculty", {}, HOME, nullptr, {} },
-        { HIGHLIGHTS, "Highlight", {}, HOME, nullptr, {} },
+        { FACULTY, "Faculty", make<Faculty>(), HOME, nullptr, {} },
+        { HIGHLIGHTS, "Highlight", make<Highlight>(), HOME, nullptr, {} },
     };
 }

@@ -1,0 +1,6 @@
+#include "info/Faculty.h"
+
+Faculty::Faculty()
+    : ContentScreen("Faculty_Comp")
+{
+}

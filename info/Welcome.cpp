@@ -1,0 +1,6 @@
+#include "info/Welcome.h"
+
+Welcome::Welcome()
+    : ContentScreen("Welcome_Comp")
+{
+}
