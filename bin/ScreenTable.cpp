@@ -8,6 +8,7 @@
 #include "platform/WebView.h"
 #include "programme/FullDetails.h"
 #include "programme/MainTopic.h"
+#include "programme/MySession.h"
 #include "programme/Programme.h"
 #include "programme/SubTopic.h"
 #include "programme/TopicDetails.h"
@@ -58,7 +59,7 @@ ScreenTable conferenceScreens()
         { SESSION_LIST, "SubTopic", make<SubTopic>(), HALL_LIST, nullptr, {} },
         { TALK_LIST, "TopicDetails", make<TopicDetails>(), SESSION_LIST, nullptr, {} },
         { TALK_DETAILS, "FullDetails", make<FullDetails>(), TALK_LIST, nullptr, {} },
-        { MY_SESSION, "MySession", {}, HOME, nullptr, {} },
+        { MY_SESSION, "MySession", make<MySession>(), HOME, nullptr, {} },
         { ABOUT, "About", {}, HOME, nullptr, {} },
         { ACCOMMODATION, "Accomodation", {}, HOME, nullptr, closeHotelMap },
         { NOTICES, "Notifications", {}, HOME, nullptr, {} },
