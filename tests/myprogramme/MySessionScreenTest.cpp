@@ -305,6 +305,16 @@ struct AnswerCase {
     bool home; // screen 2 follows
 };
 
+std::string nested(int depth)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "<calender>";
+    for (int i = 0; i < depth; ++i)
+        text += "</calender>";
+    return text;
+}
+
 class MySessionAnswers : public MySessionScreen, public testing::WithParamInterface<AnswerCase> { };
 
 TEST_P(MySessionAnswers, OnEntry)
@@ -330,6 +340,7 @@ TEST_P(MySessionAnswers, OnEntry)
 INSTANTIATE_TEST_SUITE_P(Cases, MySessionAnswers,
     testing::Values(AnswerCase { "NotWellFormed", { { 200, "<MyProgram><calender>" } }, false, false },
         AnswerCase { "TwoRoots", { { 200, "<a/><b/>" } }, false, false },
+        AnswerCase { "NestedTooDeep", { { 200, nested(100000) } }, false, false },
         AnswerCase { "ServerError", { { 500, "<MyProgram/>" } }, false, false },
         AnswerCase { "EmptyBody", { { 200, "" } }, true, true },
         AnswerCase { "PlainText", { { 200, "Service temporarily unavailable" } }, true, true },
