@@ -1,5 +1,7 @@
 #include "programme/MySession.h"
 
+#include <algorithm>
+
 #include "host/Globals.h"
 #include "host/GuardedList.h"
 #include "host/ProgrammeRow.h"
@@ -11,6 +13,9 @@
 namespace {
 // The remove and add controls sit this far in from the row's lower right corner.
 constexpr double CONTROL_MARGIN = 16;
+// A personal programme holds a few dozen talks; a document with thousands of items would
+// hold the app up for seconds while their rows are made, so only the first ones get rows.
+constexpr std::size_t MAX_ROWS = 200;
 } // namespace
 
 MySession::MySession() = default;
@@ -46,7 +51,7 @@ void MySession::initialfetchSession(const std::weak_ptr<MySession>& screen, cons
 
 void MySession::fetchSession()
 {
-    if (Globals::SESSION_COUNT == 0) {
+    if (Globals::SESSION_COUNT == 0 || !Globals::SESSION_XMLLIST) {
         showScreen(Screens::HOME);
         return;
     }
@@ -56,8 +61,9 @@ void MySession::fetchSession()
     rows_ = std::make_unique<GuardedList>(
         holder, 20, [this](rt::DisplayObject& row) { onClickDetails(static_cast<const ProgrammeRow&>(row)); },
         "click_mc");
-    // A copy: a tap handler may replace the stored list while rows are still being made.
-    const std::vector<AgendaItem> items = Globals::SESSION_XMLLIST.value_or(std::vector<AgendaItem> {});
+    const std::vector<AgendaItem>& all = *Globals::SESSION_XMLLIST;
+    const std::vector<AgendaItem> items(
+        all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), MAX_ROWS)));
     rows_->addRows(items, [this](const AgendaItem& item, int index) {
         rt::Log::write("DATA:  " + item.alert);
         return makeRow(item, index);

@@ -348,6 +348,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, MySessionAnswers,
             "NoItems", { { 200, "<MyProgram><calender><subtopic CID=\"1\"/></calender></MyProgram>" } }, true, true }),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(MySessionScreen, AHugeListGetsRowsForItsFirstItemsOnly)
+{
+    startWithList();
+    std::string document = "<r><calender><topic>";
+    for (int i = 0; i < 201; ++i)
+        document += "<subtopic SubTitle=\"Talk " + std::to_string(i) + "\" CID=\"" + std::to_string(i) + "\"/>";
+    document += "</topic></calender></r>";
+    CannedServer canned({ { 200, document } });
+    Globals::SERVER_URL = canned.baseUrl();
+    showList(200);
+    EXPECT_EQ(Globals::SESSION_COUNT, 201) << "the whole document is stored";
+    EXPECT_EQ(text(*agenda().back(), "subtitle_txt"), "Talk 199");
+}
+
 TEST_F(MySessionScreen, FailedFetchAfterARemovalKeepsThePreviousRows)
 {
     startWithList();
