@@ -15,6 +15,7 @@
 #include "notices/Notifications.h"
 #include "programme/FullDetails.h"
 #include "programme/MainTopic.h"
+#include "programme/MySession.h"
 #include "programme/Programme.h"
 #include "programme/SubTopic.h"
 #include "programme/TopicDetails.h"
@@ -46,7 +47,7 @@ ScreenTable conferenceScreens()
         { SESSION_LIST, "SubTopic", make<SubTopic>(), HALL_LIST, nullptr, {} },
         { TALK_LIST, "TopicDetails", make<TopicDetails>(), SESSION_LIST, nullptr, {} },
         { TALK_DETAILS, "FullDetails", make<FullDetails>(), TALK_LIST, nullptr, {} },
-        { MY_SESSION, "MySession", {}, HOME, nullptr, {} },
+        { MY_SESSION, "MySession", make<MySession>(), HOME, nullptr, {} },
         { ABOUT, "About", make<About>(), HOME, nullptr, {} },
         { ACCOMMODATION, "Accomodation", make<Accomodation>(), HOME, nullptr, Accomodation::closeMap },
         { NOTICES, "Notifications", make<Notifications>(), HOME, nullptr, {} },

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/AgendaItem.h"
 #include "model/DetailEntry.h"
 #include "model/HallEntry.h"
 #include "model/ProgrammeRecord.h"
@@ -52,7 +53,7 @@ public:
     FIELD(std::optional<std::string>, TITLETEXT, {})                                                                   \
     /* Personal programme. */                                                                                          \
     FIELD(std::optional<platform::XmlDocument>, SESSION_XML, {})                                                       \
-    FIELD(std::optional<std::vector<platform::XmlElement>>, SESSION_XMLLIST, {})                                       \
+    FIELD(std::optional<std::vector<AgendaItem>>, SESSION_XMLLIST, {})                                                 \
     FIELD(std::int32_t, SESSION_COUNT, 0)                                                                              \
     /* Notices. */                                                                                                     \
     FIELD(std::optional<std::string>, NOTIFICATION_TITLE, {})                                                          \

@@ -71,6 +71,10 @@ std::string escapeBareAmpersands(const std::string& text)
 
 std::string str(QStringView view) { return view.toString().toStdString(); }
 
+// Deeper nesting than any document of the app holds is refused: the parsed tree is freed and
+// written out recursively, and a hostile answer must not run either out of stack.
+constexpr std::size_t MAX_DEPTH = 256;
+
 } // namespace
 
 std::optional<XmlDocument> XmlDocument::parse(const std::string& text, std::string* error)
@@ -87,6 +91,12 @@ std::optional<XmlDocument> XmlDocument::parse(const std::string& text, std::stri
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
+            if (open.size() >= MAX_DEPTH) {
+                if (error)
+                    *error = "line " + std::to_string(reader.lineNumber()) + ": elements nested deeper than "
+                        + std::to_string(MAX_DEPTH) + " levels";
+                return std::nullopt;
+            }
             auto node = std::make_shared<XmlNode>();
             node->name = str(reader.qualifiedName());
             for (const auto& a : reader.attributes())

@@ -9,8 +9,8 @@
 namespace platform {
 
 // A parsed XML document. A text without any markup (an empty text, or plain text) is a
-// document with no elements; markup that is not well-formed, or more than one root
-// element, does not parse. An "&" that begins no character or entity reference is read
+// document with no elements; markup that is not well-formed, elements nested deeper than
+// 256 levels, or more than one root element, do not parse. An "&" that begins no character or entity reference is read
 // as the plain character, as hand-written data files often hold one in a web address.
 class XmlDocument {
 public:

@@ -1,0 +1,152 @@
+#include "programme/MySession.h"
+
+#include <algorithm>
+
+#include "host/Globals.h"
+#include "host/GuardedList.h"
+#include "host/ProgrammeRow.h"
+#include "model/AgendaItem.h"
+#include "runtime/Log.h"
+#include "runtime/PointerEvent.h"
+#include "runtime/TextField.h"
+
+namespace {
+// The remove and add controls sit this far in from the row's lower right corner.
+constexpr double CONTROL_MARGIN = 16;
+// A personal programme holds a few dozen talks; a document with thousands of items would
+// hold the app up for seconds while their rows are made, so only the first ones get rows.
+constexpr std::size_t MAX_ROWS = 200;
+} // namespace
+
+MySession::MySession() = default;
+
+MySession::~MySession() = default;
+
+void MySession::build()
+{
+    rt::Log::write(
+        "SESSION XML :  " + AgendaItem::toXmlString(Globals::SESSION_XMLLIST.value_or(std::vector<AgendaItem> {})));
+    wireBackAndHome();
+    showLoader(true);
+    fetchDocument(weakSelf<MySession>());
+}
+
+void MySession::fetchDocument(const std::weak_ptr<MySession>& screen)
+{
+    Globals::getData(Globals::SERVER_URL + "myprogram.aspx?imei=" + Globals::IMEI,
+        [screen](const std::string& text) { initialfetchSession(screen, text); });
+}
+
+void MySession::initialfetchSession(const std::weak_ptr<MySession>& screen, const std::string& text)
+{
+    auto document = platform::XmlDocument::parse(text);
+    if (!document)
+        return;
+    Globals::SESSION_XMLLIST = AgendaItem::itemsOf(*document);
+    Globals::SESSION_COUNT = static_cast<std::int32_t>(Globals::SESSION_XMLLIST->size());
+    Globals::SESSION_XML = std::move(document);
+    if (auto shown = screen.lock(); shown && shown->onStage())
+        shown->fetchSession();
+}
+
+void MySession::fetchSession()
+{
+    if (Globals::SESSION_COUNT == 0 || !Globals::SESSION_XMLLIST) {
+        showScreen(Screens::HOME);
+        return;
+    }
+    auto holder = child<rt::Container>("detailsholder_mc");
+    rows_.reset();
+    GuardedList::keepFirstChild(*holder);
+    rows_ = std::make_unique<GuardedList>(
+        holder, 20, [this](rt::DisplayObject& row) { onClickDetails(static_cast<const ProgrammeRow&>(row)); },
+        "click_mc");
+    const std::vector<AgendaItem>& all = *Globals::SESSION_XMLLIST;
+    const std::vector<AgendaItem> items(
+        all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), MAX_ROWS)));
+    rows_->addRows(items, [this](const AgendaItem& item, int index) {
+        rt::Log::write("DATA:  " + item.alert);
+        return makeRow(item, index);
+    });
+    showLoader(false);
+}
+
+std::shared_ptr<ProgrammeRow> MySession::makeRow(const AgendaItem& item, int index)
+{
+    auto row = std::make_shared<ProgrammeRow>("Details_Comp");
+    row->setField("starttime_txt", item.startTime);
+    row->setField("time_txt", item.time());
+    row->setField("subtitle_txt", item.subTitle);
+    row->setField("hall_txt", item.hall);
+    // Plain text on purpose: the markup shows as characters here and is rendered only on
+    // the talk-details screen.
+    row->setField("details_txt", item.details);
+    row->setField("cid_txt", item.cid);
+    row->setField("date_txt", item.date);
+    row->index = index;
+    row->fitToText({ "details_bg", "click_mc" });
+
+    // The controls keep to the row's lower right corner however far its texts grew.
+    const rt::Rect bg = row->child("details_bg")->boundsIn(row.get());
+    for (const char* name : { "wish_mc1", "wish_mc2" }) {
+        auto control = row->child(name);
+        control->setY(bg.y + bg.height - control->height() - CONTROL_MARGIN);
+    }
+    showRemoveControl(*row, true);
+
+    std::weak_ptr<ProgrammeRow> weakRow = row;
+    auto wire = [this, weakRow](const char* name, void (MySession::*handler)(const ProgrammeRow&)) {
+        weakRow.lock()->child(name)->addEventListener(rt::PointerEvent::TAP, [this, weakRow, handler](rt::Event&) {
+            if (auto r = weakRow.lock())
+                (this->*handler)(*r);
+        });
+    };
+    wire("wish_mc1", &MySession::onWishList1);
+    wire("wish_mc2", &MySession::onWishList2);
+    return row;
+}
+
+void MySession::onClickDetails(const ProgrammeRow& row)
+{
+    Globals::DETAILS = row.field("details_txt")->text();
+    Globals::TITLETEXT = row.field("subtitle_txt")->text();
+    showScreen(Screens::TALK_DETAILS);
+}
+
+void MySession::onWishList2(const ProgrammeRow& row)
+{
+    showLoader(true);
+    showRemoveControl(row, false);
+    auto self = weakSelf<MySession>();
+    sendChange("remove", row, [self] { onSessionRemoveComplete(self); });
+}
+
+void MySession::onSessionRemoveComplete(const std::weak_ptr<MySession>& screen) { fetchDocument(screen); }
+
+void MySession::onWishList1(const ProgrammeRow& row)
+{
+    showLoader(true);
+    showRemoveControl(row, true);
+    auto self = weakSelf<MySession>();
+    sendChange("add", row, [self] {
+        if (auto shown = self.lock(); shown && shown->onStage())
+            shown->onSessionAddComplete();
+    });
+}
+
+void MySession::onSessionAddComplete() { showLoader(false); }
+
+void MySession::showRemoveControl(const ProgrammeRow& row, bool remove)
+{
+    row.child("wish_mc2")->setVisible(remove);
+    row.child("wish_mc1")->setVisible(!remove);
+}
+
+void MySession::sendChange(const char* action, const ProgrammeRow& row, std::function<void()> onComplete)
+{
+    Globals::sendData(Globals::SERVER_URL + "myprogram.aspx",
+        { { "action", action }, { "cid", row.field("cid_txt")->text() }, { "imei", Globals::IMEI } },
+        [onComplete = std::move(onComplete)](const std::string&) { onComplete(); });
+}
+
+void MySession::showLoader(bool shown) { child("loader_mc")->setVisible(shown); }
