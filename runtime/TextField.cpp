@@ -185,17 +185,24 @@ Measure measure(QTextDocument& doc, bool wrap, double width)
     return m;
 }
 
-// What decides the layout of a format; colour does not.
-QString layoutKey(const TextFormat& f)
+template <typename T>
+void appendBytes(QByteArray& key, const T& value)
 {
-    return QStringLiteral("%1|%2|%3%4%5|%6|%7")
-        .arg(QString::fromStdString(f.font.value_or("")))
-        .arg(f.size ? *f.size : -1, 0, 'g', 17)
-        .arg(f.bold ? int(*f.bold) : 2)
-        .arg(f.italic ? int(*f.italic) : 2)
-        .arg(f.underline ? int(*f.underline) : 2)
-        .arg(f.align ? int(*f.align) : -1)
-        .arg(f.leading ? *f.leading : -1, 0, 'g', 17);
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// What decides the layout of a format (colour does not), as bytes.
+void appendLayoutKey(QByteArray& key, const TextFormat& f)
+{
+    const std::string& font = f.font ? *f.font : std::string();
+    appendBytes(key, font.size());
+    key.append(font.data(), static_cast<qsizetype>(font.size()));
+    appendBytes(key, f.size ? *f.size : -1.0);
+    appendBytes(key, f.leading ? *f.leading : -1.0);
+    const char flags[]
+        = { static_cast<char>(f.bold ? int(*f.bold) : 2), static_cast<char>(f.italic ? int(*f.italic) : 2),
+              static_cast<char>(f.underline ? int(*f.underline) : 2), static_cast<char>(f.align ? int(*f.align) : 9) };
+    key.append(flags, sizeof flags);
 }
 
 } // namespace
@@ -232,10 +239,17 @@ struct TextField::Content {
     // the same formats at the same width measures the same wherever it is laid out.
     [[nodiscard]] Measure measurePlain(bool wrap, double width) const
     {
-        static QHash<QString, Measure> measured;
+        static QHash<QByteArray, Measure> measured;
         static QTextDocument* scratch = newDocument().release(); // lives as long as the process
-        QString key = layoutKey(base) + QChar(1) + (applied ? layoutKey(*applied) : QString()) + QChar(1)
-            + (wrap ? QLatin1Char('w') : QLatin1Char('n')) + QString::number(width, 'g', 17) + QChar(1) + plain;
+        QByteArray key;
+        key.reserve(96 + 2 * plain.size());
+        appendLayoutKey(key, base);
+        key.append(applied ? '+' : '-');
+        if (applied)
+            appendLayoutKey(key, *applied);
+        key.append(wrap ? 'w' : 'n');
+        appendBytes(key, width);
+        key.append(reinterpret_cast<const char*>(plain.constData()), plain.size() * 2);
         if (auto it = measured.constFind(key); it != measured.constEnd())
             return *it;
         scratch->clear();
