@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/ScreenId.h"
+#include "host/ScreenRow.h"
+#include "runtime/Container.h"
+
+namespace platform {
+class KeyEvent;
+}
+class Screen;
+
+// The screen host: the root of everything the app shows. Shows one numbered screen at a
+// time, building it anew each time from its row of the screen table, holds the side menu
+// panel `sidescreen_mc`, runs the splash sequence and, on "ARM" devices only, answers
+// activation and the back key.
+class Main : public rt::Container {
+public:
+    explicit Main(ScreenTable table);
+    ~Main() override;
+
+    // The constructor's start-up steps; run once the host is on the stage.
+    void start();
+
+    // Replaces the current screen by a new instance of the screen with that number.
+    void showScreen(ScreenId id);
+    [[nodiscard]] ScreenId currentScreen() const { return current_; }
+    [[nodiscard]] const std::shared_ptr<Screen>& screen() const { return screen_; }
+    // The row of that number, or null.
+    [[nodiscard]] const ScreenRow* row(ScreenId id) const;
+
+    void handleActivate();
+    void handleKeys(platform::KeyEvent& event);
+
+private:
+    void onSplash();
+    void onHotelList(const std::string& text);
+    void onNotificationList(const std::string& text);
+
+    ScreenTable table_;
+    ScreenId current_ = 0;
+    std::shared_ptr<Screen> screen_;
+    int activateHandler_ = 0;
+    int keyHandler_ = 0;
+};
