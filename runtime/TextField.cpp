@@ -498,15 +498,19 @@ void TextField::setHeight(double height)
     changed([&] { boxHeight_ = std::max(0.0, h); });
 }
 
+// The box follows the text only with automatic sizing: its width when the text does not
+// wrap, its height always. Otherwise the box needs no layout.
 double TextField::boxWidth() const
 {
-    layOut();
+    if (autoSize_ != AutoSize::None && !wordWrap_)
+        layOut();
     return boxWidth_;
 }
 
 double TextField::boxHeight() const
 {
-    layOut();
+    if (autoSize_ != AutoSize::None)
+        layOut();
     return boxHeight_;
 }
 
@@ -565,11 +569,7 @@ const QTextDocument& TextField::drawnDocument() const
     return *c.doc;
 }
 
-Rect TextField::contentBounds() const
-{
-    layOut();
-    return { 0, 0, boxWidth_, boxHeight_ };
-}
+Rect TextField::contentBounds() const { return { 0, 0, boxWidth(), boxHeight() }; }
 
 bool TextField::hitTestContent(Point local) const { return contentBounds().contains(local); }
 
