@@ -17,10 +17,8 @@ void Programme::build()
 
 void Programme::fetchProgrammeData(const std::weak_ptr<Programme>& screen, const std::string& text)
 {
-    auto records = ProgrammeModel::parseFeed(text);
-    if (!records)
+    if (!ProgrammeModel::readFeedInto(text, Globals::PROGRAMME_JSON_DATA))
         return;
-    Globals::PROGRAMME_JSON_DATA = std::move(*records);
     auto shown = screen.lock();
     if (!shown || !shown->onStage())
         return;
