@@ -175,11 +175,18 @@ struct Measure {
     int lines = 1;
 };
 
+// Setting the width lays the whole document out again, even when it does not change.
+void setLayoutWidth(QTextDocument& doc, double width)
+{
+    if (doc.textWidth() != width)
+        doc.setTextWidth(width);
+}
+
 // Lays the document out at a width (-1: as wide as its lines) and reads its extent.
 Measure measure(QTextDocument& doc, bool wrap, double width)
 {
     setWrap(doc, wrap);
-    doc.setTextWidth(width);
+    setLayoutWidth(doc, width);
     Measure m { doc.documentLayout()->documentSize().height(), doc.idealWidth(), 0 };
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
         m.lines += block.layout() ? std::max(1, block.layout()->lineCount()) : 1;
@@ -565,7 +572,7 @@ const QTextDocument& TextField::drawnDocument() const
         c.fill(*c.doc);
     }
     setWrap(*c.doc, wordWrap_);
-    c.doc->setTextWidth(std::max(0.0, boxWidth_ - 2 * GUTTER));
+    setLayoutWidth(*c.doc, std::max(0.0, boxWidth_ - 2 * GUTTER));
     return *c.doc;
 }
 
