@@ -248,7 +248,6 @@ struct TextField::Content {
     [[nodiscard]] Measure measurePlain(bool wrap, double width) const
     {
         static QHash<QByteArray, Measure> measured;
-        static QTextDocument* scratch = newDocument().release(); // lives as long as the process
         QByteArray key;
         key.reserve(96 + 2 * plain.size());
         appendLayoutKey(key, base);
@@ -260,9 +259,11 @@ struct TextField::Content {
         key.append(reinterpret_cast<const char*>(plain.constData()), plain.size() * 2);
         if (auto it = measured.constFind(key); it != measured.constEnd())
             return *it;
-        scratch->clear();
-        fill(*scratch);
-        Measure m = measure(*scratch, wrap, width);
+        // A new document each time: one that is cleared and filled again keeps part of the
+        // layout of its last text (an empty line keeps the height of the font it had).
+        const auto doc = newDocument();
+        fill(*doc);
+        Measure m = measure(*doc, wrap, width);
         if (measured.size() >= MAX_MEASURES)
             measured.clear();
         measured.insert(key, m);

@@ -110,4 +110,34 @@ TEST(ProgrammeRowColumn, EachRowStartsBelowTheOneBefore)
     EXPECT_DOUBLE_EQ(rows[3]->y() - rows[2]->y(), drawn + 20) << "rows of the drawn height keep its pitch";
 }
 
+// Texts that fit the lines drawn for them change nothing of the row's drawing.
+TEST(ProgrammeRowColumn, ShortTextsKeepTheDrawnRow)
+{
+    const RowCase cases[] = {
+        { "Day", "Day_Comp", "day_bg", { { "day_txt", "Day 1" }, { "date_txt", "12-10-2017" } } },
+        { "Hall", "Header_Comp", "topic_bg", { { "hall_txt", "Hall A - Auditorium" }, { "pid_txt", "7" } } },
+        { "Session", "Session_Comp", "topic_bg",
+            { { "time_txt", "09:00 - 10:30" }, { "maintopic_txt", "Opening" }, { "tid_txt", "1" },
+                { "chair_txt", "Dr. Ines Moreau" }, { "faculty_txt", "Dr. Freya Rahman" } } },
+        { "Talk", "Details_Comp", "details_bg",
+            { { "time_txt", "09:00 - 09:20" }, { "date_txt", "12-10-2017" }, { "subtitle_txt", "Keynote" },
+                { "hall_txt", "Hall A" }, { "details_txt", "A talk." }, { "faculty_txt", "Dr. F" },
+                { "chair_txt", "Dr. C" }, { "panel_txt", "Dr. P" } } },
+    };
+    for (const auto& c : cases) {
+        ProgrammeRow row(c.symbol);
+        std::vector<std::pair<std::string, double>> drawn;
+        for (const auto& child : row.children())
+            drawn.emplace_back(child->name(), child->y());
+        const double height = row.height();
+        for (const auto& [field, text] : c.texts)
+            row.setField(field, text);
+        row.fitToText({ c.bg });
+        EXPECT_EQ(row.height(), height) << c.name;
+        EXPECT_EQ(row.child(c.bg)->height(), height) << c.name;
+        for (const auto& [name, y] : drawn)
+            EXPECT_EQ(row.child(name)->y(), y) << c.name << ": " << name;
+    }
+}
+
 } // namespace

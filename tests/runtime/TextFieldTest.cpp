@@ -272,25 +272,28 @@ TEST(TextField, AFieldBuiltLikeARowIsLaidOutOnceWhenItIsMeasured)
 }
 
 // Short plain lines are measured without a document of their own; they must measure and draw
-// exactly as the same text does in one.
+// exactly as the same text does in one, whatever was measured before them.
 TEST(TextField, PlainLinesMeasureAndDrawAsTheSameTextInADocument)
 {
     struct Case {
         const char* text;
+        double size;
         bool wrap;
         TextField::AutoSize autoSize;
         bool bold;
     };
     const Case cases[] = {
-        { "Hall 1 - Conference Centre", true, TextField::AutoSize::Left, false },
-        { "09:00 - 09:20", true, TextField::AutoSize::Left, true },
-        { "Dr. Priya Kowalski, Dr. Ines Moreau, Dr. Freya Rahman, Dr. Ana Lima", true, TextField::AutoSize::Left,
+        { "Hall 1 - Conference Centre", 36, true, TextField::AutoSize::Left, false },
+        { "09:00 - 09:20", 36, true, TextField::AutoSize::Left, true },
+        { "Dr. Priya Kowalski, Dr. Ines Moreau, Dr. Freya Rahman, Dr. Ana Lima", 36, true, TextField::AutoSize::Left,
             false },
-        { "2f1c6a9e-93b4-4c8e-9d1e-7a55b2c3d4e5", true, TextField::AutoSize::Left, false },
-        { "trailing spaces   ", false, TextField::AutoSize::Left, false },
-        { "Ünïcødé ñ 東京 مرحبا", false, TextField::AutoSize::Left, true },
-        { "not sized", true, TextField::AutoSize::None, false },
-        { "", true, TextField::AutoSize::Left, true },
+        { "2f1c6a9e-93b4-4c8e-9d1e-7a55b2c3d4e5", 24, true, TextField::AutoSize::Left, false },
+        { "trailing spaces   ", 36, false, TextField::AutoSize::Left, false },
+        { "Ünïcødé ñ 東京 مرحبا", 36, false, TextField::AutoSize::Left, true },
+        { "not sized", 36, true, TextField::AutoSize::None, false },
+        // An empty line is as high as its font, not as the text measured before it.
+        { "", 60, true, TextField::AutoSize::Left, true },
+        { "", 12, true, TextField::AutoSize::Left, false },
     };
     for (const auto& c : cases) {
         TextField plain, rich;
@@ -298,13 +301,12 @@ TEST(TextField, PlainLinesMeasureAndDrawAsTheSameTextInADocument)
             field->setWidth(300);
             field->setWordWrap(c.wrap);
             field->setAutoSize(c.autoSize);
-            field->setDefaultTextFormat(sized(36));
+            field->setDefaultTextFormat(sized(c.size));
             field->setTextColor(0x202020);
         }
         plain.setText(c.text);
-        rich.setText(c.text);
-        // A format over part of the text moves it into a document, the same text as before.
-        rich.setTextFormat(TextFormat {}, 0, 1);
+        // The same characters (no markup among them) in a document of the field's own.
+        rich.setHtmlText(c.text);
         if (c.bold) {
             TextFormat bold;
             bold.bold = true;
