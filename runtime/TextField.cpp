@@ -358,9 +358,10 @@ void TextField::appendText(const std::string& text)
 void TextField::setHtmlText(const std::string& html)
 {
     changed([&] {
-        // One edit block for the whole text: outside one, every insert lays its paragraph out
-        // again (to place the cursor), which made long formatted texts cost the square of
-        // their runs. The new document has no layout yet; it is laid out once, when measured.
+        // One edit block for the whole text: outside one, every insert has its whole paragraph
+        // broken into script runs again (to place the cursor), which made long formatted texts
+        // cost the square of their runs. The new document has no layout yet; it is laid out
+        // once, when measured.
         auto doc = newDocument();
         QTextCursor cursor(doc.get());
         cursor.beginEditBlock();
