@@ -1,20 +1,14 @@
 // The programme browser on a large feed: 20,000 records, about 10 MB. Each figure is set
 // against simdjson's parse of the same bytes, the fastest JSON parser on these machines.
-#include <QApplication>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <string>
 
-#include "bin/ScreenTable.h"
-#include "host/Globals.h"
-#include "host/Main.h"
+#include "BenchSupport.h"
 #include "host/ProgrammeRow.h"
 #include "model/ProgrammeModel.h"
 #include "platform/JsonValue.h"
-#include "platform/Settings.h"
 #include "programme/Programme.h"
-#include "runtime/Log.h"
-#include "runtime/Stage.h"
+#include "runtime/Renderer.h"
 
 #ifdef CONF_HAVE_SIMDJSON
 #include <simdjson.h>
@@ -64,53 +58,30 @@ const std::string& feedText()
     return text;
 }
 
-// The real app's host on a stage, its feed URL refusing at once (the benchmarks hand the
-// reply over themselves).
-struct App {
-    App()
-    {
-        rt::Log::setEcho(false);
-        platform::Settings s = platform::Settings::load(platform::Settings::defaultPath());
-        s.feedUrl = "http://127.0.0.1:9/web/morvil2017/api/request.php?type=cme-live";
-        Globals::reset();
-        Globals::configure(s);
-        stage->addChild(host);
-    }
+struct Drill {
+    BenchApp& app = *theApp;
     // Shows the day list and gives it the whole feed.
-    void dayList()
+    void dayList() const
     {
-        host->showScreen(Screens::DAY_LIST);
-        Programme::fetchProgrammeData(std::static_pointer_cast<Programme>(host->screen()), feedText());
+        app.host->showScreen(Screens::DAY_LIST);
+        Programme::fetchProgrammeData(std::static_pointer_cast<Programme>(app.host->screen()), feedText());
     }
-    void tapFirstRow()
+    void tapFirstRow() const
     {
-        ProgrammeRow* row = nullptr;
-        find(*host->screen(), row);
+        ProgrammeRow* row = BenchApp::find<ProgrammeRow>(*app.host->screen());
         rt::Rect b = row->stageBounds();
         rt::Point p { b.x + b.width / 2, b.y + std::min(b.height / 2, 40.0) };
-        stage->pointerDown(p);
-        stage->pointerUp(p);
+        app.stage->pointerDown(p);
+        app.stage->pointerUp(p);
     }
-    static void find(const rt::Container& in, ProgrammeRow*& row)
+    // From the day list down to the screen with that number, tapping the first row each time.
+    void reach(ScreenId to) const
     {
-        for (const auto& child : in.children()) {
-            if (row)
-                return;
-            if (auto* r = dynamic_cast<ProgrammeRow*>(child.get()))
-                row = r;
-            else if (auto* c = dynamic_cast<rt::Container*>(child.get()))
-                find(*c, row);
-        }
+        dayList();
+        for (ScreenId id = Screens::DAY_LIST; id < to; ++id)
+            tapFirstRow();
     }
-    std::shared_ptr<rt::Stage> stage = std::make_shared<rt::Stage>();
-    std::shared_ptr<Main> host = std::make_shared<Main>(conferenceScreens());
 };
-
-App& app()
-{
-    static App a;
-    return a;
-}
 
 #ifdef CONF_HAVE_SIMDJSON
 void BM_SimdjsonParse(benchmark::State& state)
@@ -155,28 +126,41 @@ void BM_ReplyToDayRows(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        app().host->showScreen(Screens::DAY_LIST);
-        auto screen = std::static_pointer_cast<Programme>(app().host->screen());
+        theApp->host->showScreen(Screens::DAY_LIST);
+        auto screen = std::static_pointer_cast<Programme>(theApp->host->screen());
         state.ResumeTiming();
         Programme::fetchProgrammeData(screen, feedText());
     }
 }
 BENCHMARK(BM_ReplyToDayRows)->Unit(benchmark::kMillisecond);
 
+// The same reply when no feed was held before: every record is made anew.
+void BM_FirstReplyToDayRows(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        Globals::PROGRAMME_JSON_DATA.reset();
+        theApp->host->showScreen(Screens::DAY_LIST);
+        auto screen = std::static_pointer_cast<Programme>(theApp->host->screen());
+        state.ResumeTiming();
+        Programme::fetchProgrammeData(screen, feedText());
+    }
+}
+BENCHMARK(BM_FirstReplyToDayRows)->Unit(benchmark::kMillisecond);
+
 // One tap at each level: the filter over the whole feed and the next screen with its rows.
 void BM_Tap(benchmark::State& state)
 {
     const ScreenId from = static_cast<ScreenId>(state.range(0));
-    app().dayList();
-    for (ScreenId id = Screens::DAY_LIST; id < from; ++id)
-        app().tapFirstRow();
+    const Drill drill;
+    drill.reach(from);
     for (auto _ : state) {
         state.PauseTiming();
-        app().host->showScreen(from);
+        theApp->host->showScreen(from);
         if (from == Screens::DAY_LIST)
-            Programme::fetchProgrammeData(std::static_pointer_cast<Programme>(app().host->screen()), feedText());
+            Programme::fetchProgrammeData(std::static_pointer_cast<Programme>(theApp->host->screen()), feedText());
         state.ResumeTiming();
-        app().tapFirstRow();
+        drill.tapFirstRow();
     }
     state.SetLabel(from == Screens::DAY_LIST ? "day (HALL_ARR)"
             : from == Screens::HALL_LIST     ? "hall (SESSION_ARR)"
@@ -190,14 +174,27 @@ BENCHMARK(BM_Tap)
     ->Arg(Screens::TALK_LIST)
     ->Unit(benchmark::kMillisecond);
 
+// The first whole frame of the session list of 125 rows, just built: the texts of the rows
+// that show are laid out and drawn for the first time here.
+void BM_FirstFrameOfSessionList(benchmark::State& state)
+{
+    const Drill drill;
+    drill.reach(Screens::SESSION_LIST);
+    rt::Renderer renderer(*theApp->stage);
+    for (auto _ : state) {
+        state.PauseTiming();
+        theApp->host->showScreen(Screens::SESSION_LIST);
+        renderer.invalidateAll();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(renderer.frame().constBits());
+    }
+    state.counters["painted"] = renderer.paintedLastFrame();
+}
+BENCHMARK(BM_FirstFrameOfSessionList)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication qt(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, "BM_SimdjsonParse", "simdjson's parse of the feed");
 }

@@ -6,14 +6,20 @@
 #include "runtime/PointerEvent.h"
 #include "runtime/TextField.h"
 
-ProgrammeRow::ProgrammeRow(const std::string& symbol)
+namespace {
+
+// The children are there before the column takes their drawn places.
+const rt::Container& populated(rt::Container& row, const std::string& symbol)
 {
-    rt::Layout::populate(*this, symbol);
-    for (const auto& child : children()) {
-        if (auto text = std::dynamic_pointer_cast<rt::TextField>(child))
-            drawn_.push_back({ text, text->y(), text->height() });
-    }
-    std::stable_sort(drawn_.begin(), drawn_.end(), [](const Drawn& a, const Drawn& b) { return a.y < b.y; });
+    rt::Layout::populate(row, symbol);
+    return row;
+}
+
+} // namespace
+
+ProgrammeRow::ProgrammeRow(const std::string& symbol)
+    : column_(populated(*this, symbol))
+{
 }
 
 std::shared_ptr<rt::TextField> ProgrammeRow::field(const std::string& name) const { return child<rt::TextField>(name); }
@@ -38,53 +44,35 @@ void ProgrammeRow::onTap(std::function<void(const ProgrammeRow&)> handler)
     addEventListener(rt::PointerEvent::TAP, [this, handler = std::move(handler)](rt::Event&) { handler(*this); });
 }
 
-void ProgrammeRow::placeInColumn() { setY((height() + 20) * index); }
+double ProgrammeRow::placeInColumn(double top)
+{
+    setY(top);
+    return top + height() + ROW_GAP;
+}
 
 void ProgrammeRow::fitToText(const std::vector<std::string>& stretched)
 {
-    // Each field moves down by the most that any field drawn higher up has moved and grown;
-    // fields drawn side by side on one line (the same y) do not push each other.
-    std::vector<double> shift(drawn_.size(), 0);
-    double deepest = 0;
-    for (std::size_t i = 0; i < drawn_.size(); ++i) {
-        for (std::size_t j = 0; j < i; ++j) {
-            if (drawn_[j].y < drawn_[i].y)
-                shift[i] = std::max(shift[i], shift[j] + std::max(0.0, drawn_[j].field->height() - drawn_[j].height));
-        }
-        drawn_[i].field->setY(drawn_[i].y + shift[i]);
-        if (drawn_[i].field->visible())
-            deepest = std::max(deepest, shift[i] + std::max(0.0, drawn_[i].field->height() - drawn_[i].height));
-    }
-    if (deepest <= 0)
+    const double deepest = column_.fit();
+    if (deepest == stretched_)
         return;
     for (const auto& name : stretched)
-        stretchDrawing(child(name)->graphics(), deepest);
+        GrowingColumn::stretch(child(name)->graphics(), deepest - stretched_);
+    stretched_ = deepest;
 }
 
-void ProgrammeRow::stretchDrawing(rt::Graphics& graphics, double extra)
+rt::Rect ProgrammeRow::contentBounds() const
 {
-    // Redrawn taller rather than scaled, so that the rounded corners keep their shape.
-    const auto groups = graphics.groups();
-    graphics.clear();
-    for (const auto& group : groups) {
-        graphics.lineStyle(group.lineThickness, group.lineColor, group.lineAlpha);
-        if (group.filled)
-            graphics.beginFill(group.fillColor, group.fillAlpha);
-        for (const auto& f : group.figures) {
-            const rt::Rect r { f.rect.x, f.rect.y, f.rect.width, f.rect.height + extra };
-            switch (f.kind) {
-            case rt::Graphics::Figure::Kind::Rect:
-                graphics.drawRect(r.x, r.y, r.width, r.height);
-                break;
-            case rt::Graphics::Figure::Kind::RoundRect:
-                graphics.drawRoundRect(r.x, r.y, r.width, r.height, f.ellipseWidth, f.ellipseHeight);
-                break;
-            case rt::Graphics::Figure::Kind::Ellipse:
-                graphics.drawEllipse(r.x, r.y, r.width, r.height);
-                break;
-            }
-        }
-        graphics.endFill();
+    if (boundsCache_)
+        return *boundsCache_;
+    rt::Rect shown = graphics().bounds();
+    for (const auto& child : children()) {
+        if (!child->visible() || child->isMask())
+            continue;
+        const rt::Rect c = child->contentBounds();
+        if (!c.isEmpty())
+            shown = shown.united({ child->x() + c.x * child->scaleX(), child->y() + c.y * child->scaleY(),
+                c.width * child->scaleX(), c.height * child->scaleY() });
     }
-    graphics.lineStyle(-1);
+    boundsCache_ = shown;
+    return shown;
 }

@@ -5,17 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "host/GrowingColumn.h"
 #include "runtime/Container.h"
 
 namespace rt {
-class Graphics;
 class TextField;
 } // namespace rt
 
 // A row of the programme lists, built from its placed item (Day_Comp, Header_Comp,
 // Session_Comp, Details_Comp). It carries its position in its list, and it can grow to its
-// texts: fields that wrap to more lines push the fields below them down, and the named
-// backgrounds stretch with them, so that a row is as tall as what it shows.
+// texts: fields that wrap to more lines push what is drawn below them down, and the named
+// backgrounds stretch with them, so that a row is as tall as what it shows. Hidden fields
+// take no room.
 class ProgrammeRow : public rt::Container {
 public:
     explicit ProgrammeRow(const std::string& symbol);
@@ -33,22 +34,23 @@ public:
 
     // Runs the handler on each tap on the row (whichever of its children was hit).
     void onTap(std::function<void(const ProgrammeRow&)> handler);
-    // Places the row in a plain column of rows: (its own height + 20) times its index.
-    void placeInColumn();
+    // Places the row in a plain column of rows at top; gives where the next row starts, 20
+    // below its bottom. Rows of one height stand at (that height + 20) times their index.
+    double placeInColumn(double top);
 
-    // Moves the fields below a taller field down by what it grew and stretches the named
-    // children to match. Run once, after every text is set.
+    // Moves what lies below a taller field down by what it grew and stretches the named
+    // children to match. Run after every text is set.
     void fitToText(const std::vector<std::string>& stretched);
+
+    // What the row shows: its hidden children are left out.
+    [[nodiscard]] rt::Rect contentBounds() const override;
 
     static constexpr std::uint32_t EVEN_TINT = 0x3F4198;
     static constexpr std::uint32_t ODD_TINT = 0x7BA100;
+    static constexpr double ROW_GAP = 20;
 
 private:
-    static void stretchDrawing(rt::Graphics& graphics, double extra);
-    struct Drawn {
-        std::shared_ptr<rt::TextField> field;
-        double y;
-        double height;
-    };
-    std::vector<Drawn> drawn_;
+    GrowingColumn column_;
+    // How far the named backgrounds have been stretched.
+    double stretched_ = 0;
 };

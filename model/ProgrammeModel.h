@@ -19,6 +19,10 @@ namespace ProgrammeModel {
 // The records of a reply, in feed order; nothing when the text is not JSON. A reply that is
 // JSON but not an array (an object, a scalar) holds no records.
 [[nodiscard]] std::optional<std::vector<ProgrammeRecord>> parseFeed(std::string_view text);
+// The same, replacing the records that feed holds (or setting it): true when the text parsed;
+// otherwise feed keeps what it held. The storage of the old records is reused where it can
+// be, and a text with room to spare after it is read where it lies.
+[[nodiscard]] bool readFeedInto(const std::string& text, std::optional<std::vector<ProgrammeRecord>>& feed);
 // The same through the platform's JSON reader alone, which defines the result; parseFeed
 // takes a faster road where the build has one.
 [[nodiscard]] std::optional<std::vector<ProgrammeRecord>> readFeedWithJsonValue(std::string_view text);

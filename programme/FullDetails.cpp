@@ -1,6 +1,9 @@
 #include "programme/FullDetails.h"
 
+#include <algorithm>
+
 #include "host/Globals.h"
+#include "host/GrowingColumn.h"
 #include "host/ListHolder.h"
 #include "runtime/Log.h"
 #include "runtime/TextField.h"
@@ -15,7 +18,12 @@ void FullDetails::build()
     list_ = addTouchList(*scroller, 0);
     wireBackAndHome();
 
+    // The texts wrap within their columns and push what lies below them down; the list
+    // gives up the height they take.
+    const GrowingColumn column(*this);
     auto title = child<rt::TextField>("title_txt");
+    // The title shows whole: past the lines drawn for it, its box grows.
+    title->setAutoSize(rt::TextField::AutoSize::Left);
     title->setText(Globals::TITLETEXT.value_or(""));
     rt::TextFormat bold;
     bold.bold = true;
@@ -24,6 +32,13 @@ void FullDetails::build()
     child<rt::TextField>("hall_txt")->setText(Globals::HALLTEXT.value_or(""));
     child<rt::TextField>("time_txt")->setText(Globals::FULL_TIME.value_or(""));
     child<rt::TextField>("chair_persons_txt")->setText(Globals::CHAIR_PERSON.value_or(""));
+    const double listTop = scroller->y();
+    column.fit();
+    if (const double pushed = scroller->y() - listTop; pushed > 0) {
+        const double height = std::max(MIN_LIST_HEIGHT, list_->height() - pushed);
+        GrowingColumn::stretch(scroller->graphics(), height - list_->height());
+        list_->resize(list_->width(), height);
+    }
 
     auto description = std::make_shared<rt::TextField>();
     rt::TextFormat format;

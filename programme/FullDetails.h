@@ -15,5 +15,7 @@ public:
     void build() override;
 
 private:
+    // However far the texts above push it, the list keeps this much room for the description.
+    static constexpr double MIN_LIST_HEIGHT = 400;
     std::shared_ptr<TouchList> list_;
 };

@@ -11,13 +11,14 @@ void MainTopic::build()
     wireBackAndHome();
     halls_ = Globals::HALL_ARR.value_or(std::vector<HallEntry> {});
     auto holder = child<rt::Container>("titleholder_mc");
+    double top = 0; // each row below the one before, however tall that grew
     for (std::size_t i = 0; i < halls_.size(); ++i) {
         auto row = std::make_shared<ProgrammeRow>("Header_Comp");
         row->index = static_cast<int>(i);
         row->setField("hall_txt", halls_[i].hall);
         row->setField("pid_txt", halls_[i].pid.value_or(""));
         row->fitToText({ "topic_bg" });
-        row->placeInColumn();
+        top = row->placeInColumn(top);
         row->tintBackground("topic_bg", true);
         row->onTap([this](const ProgrammeRow& r) { onClick(r); });
         holder->addChild(row);

@@ -17,10 +17,8 @@ void Programme::build()
 
 void Programme::fetchProgrammeData(const std::weak_ptr<Programme>& screen, const std::string& text)
 {
-    auto records = ProgrammeModel::parseFeed(text);
-    if (!records)
+    if (!ProgrammeModel::readFeedInto(text, Globals::PROGRAMME_JSON_DATA))
         return;
-    Globals::PROGRAMME_JSON_DATA = std::move(*records);
     auto shown = screen.lock();
     if (!shown || !shown->onStage())
         return;
@@ -32,13 +30,14 @@ void Programme::fetchProgrammeData(const std::weak_ptr<Programme>& screen, const
 void Programme::getAllDate()
 {
     auto holder = child<rt::Container>("dayholder_mc");
+    double top = 0; // each row below the one before, however tall that grew
     for (std::size_t i = 0; i < dateArr.size(); ++i) {
         auto row = std::make_shared<ProgrammeRow>("Day_Comp");
         row->index = static_cast<int>(i);
         row->setField("day_txt", "Day " + std::to_string(i + 1));
         row->setField("date_txt", dateArr[i]);
         row->fitToText({ "day_bg" });
-        row->placeInColumn();
+        top = row->placeInColumn(top);
         row->tintBackground("day_bg");
         row->onTap([this](const ProgrammeRow& r) { onDaySelect(r); });
         holder->addChild(row);

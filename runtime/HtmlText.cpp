@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <unordered_map>
 
 namespace rt {
 
@@ -84,10 +85,10 @@ Tag readTag(const std::string& inside)
     return tag;
 }
 
-struct Open {
-    std::string name;
-    TextFormat format; // the format in force inside this element
-};
+// Longer "face" values are no font names; they are dropped like a size that is no number.
+constexpr std::size_t MAX_FACE = 256;
+// An entity name is short; a '&' with no ';' this close is text.
+constexpr std::size_t MAX_ENTITY = 10;
 
 } // namespace
 
@@ -118,8 +119,16 @@ std::string HtmlText::decodeEntities(const std::string& text)
             out += text[i];
             continue;
         }
-        size_t semi = text.find(';', i + 1);
-        if (semi == std::string::npos || semi - i > 10) {
+        // Only the next few characters are looked at, so that a run of stray '&' costs no more
+        // than the text it is in.
+        size_t semi = std::string::npos;
+        for (size_t k = i + 1; k < std::min(text.size(), i + MAX_ENTITY + 1); ++k) {
+            if (text[k] == ';') {
+                semi = k;
+                break;
+            }
+        }
+        if (semi == std::string::npos) {
             out += '&';
             continue;
         }
@@ -150,9 +159,21 @@ std::string HtmlText::decodeEntities(const std::string& text)
 
 std::vector<HtmlText::Run> HtmlText::parse(const std::string& html, double baseSize)
 {
+    using Format = std::shared_ptr<const TextFormat>;
+    struct Open {
+        std::string name;
+        Format format; // the format in force inside this element
+    };
     std::vector<Run> runs;
     std::vector<Open> open;
-    TextFormat current;
+    // How many elements of each name are open, so that a closing tag that matches none is
+    // dropped at once instead of searching the whole stack.
+    std::unordered_map<std::string, int> openCount;
+    // The formats made so far by the settings of a tag on top of the format around it: an
+    // element opened again and again inside the same one shares one format.
+    std::map<std::pair<const TextFormat*, std::string>, Format> made;
+    const Format none = std::make_shared<const TextFormat>();
+    Format current = none;
     bool pendingBreak = false; // a paragraph ended; the next text starts on a new line
     bool anyText = false;
 
@@ -165,7 +186,7 @@ std::vector<HtmlText::Run> HtmlText::parse(const std::string& html, double baseS
         pendingBreak = false;
         anyText = true;
         text += raw;
-        runs.push_back({ text, current });
+        runs.push_back({ std::move(text), current });
     };
     auto lineBreak = [&] {
         pendingBreak = false;
@@ -173,18 +194,35 @@ std::vector<HtmlText::Run> HtmlText::parse(const std::string& html, double baseS
         runs.push_back({ "\n", current });
     };
     auto close = [&](const std::string& name) {
-        for (size_t k = open.size(); k-- > 0;) {
-            if (open[k].name != name)
-                continue;
-            current = k == 0 ? TextFormat {} : open[k - 1].format;
-            open.resize(k);
-            return true;
+        auto count = openCount.find(name);
+        if (count == openCount.end() || count->second == 0)
+            return;
+        // Elements left open inside the closed one end with it.
+        for (;;) {
+            const bool found = open.back().name == name;
+            --openCount[open.back().name];
+            open.pop_back();
+            if (found)
+                break;
         }
-        return false;
+        current = open.empty() ? none : open.back().format;
+    };
+    auto enter = [&](const std::string& name, const TextFormat& set, const std::string& key) {
+        Format& format = made[{ current.get(), key }];
+        if (!format) {
+            TextFormat merged = current->mergedWith(set);
+            // Bold inside bold is the same format, however deep.
+            format = merged == *current ? current : std::make_shared<const TextFormat>(std::move(merged));
+        }
+        current = format;
+        open.push_back({ name, current });
+        ++openCount[name];
     };
 
     std::string text;
     size_t i = 0, n = html.size();
+    // The next '>' at or after the current place; found once for all the '<' before it.
+    size_t nextClose = 0;
     while (i < n) {
         char c = html[i];
         if (c == '\r') {
@@ -192,14 +230,16 @@ std::vector<HtmlText::Run> HtmlText::parse(const std::string& html, double baseS
             i += (i + 1 < n && html[i + 1] == '\n') ? 2 : 1;
             continue;
         }
-        size_t end = c == '<' ? html.find('>', i + 1) : std::string::npos;
         bool tagStart = c == '<' && i + 1 < n
             && (std::isalpha(static_cast<unsigned char>(html[i + 1])) || html[i + 1] == '/' || html[i + 1] == '!');
-        if (!tagStart || end == std::string::npos) {
+        if (tagStart && nextClose != std::string::npos && nextClose <= i)
+            nextClose = html.find('>', i + 1);
+        if (!tagStart || nextClose == std::string::npos) {
             text += c;
             ++i;
             continue;
         }
+        const size_t end = nextClose;
         emit(decodeEntities(text));
         text.clear();
         std::string inside = html.substr(i + 1, end - i - 1);
@@ -225,41 +265,55 @@ std::vector<HtmlText::Run> HtmlText::parse(const std::string& html, double baseS
             continue;
         }
         TextFormat set;
-        if (tag.name == "b" || tag.name == "strong")
+        std::string key; // what set holds, as text
+        if (tag.name == "b" || tag.name == "strong") {
             set.bold = true;
-        else if (tag.name == "i" || tag.name == "em")
+            key = "b";
+        } else if (tag.name == "i" || tag.name == "em") {
             set.italic = true;
-        else if (tag.name == "u")
+            key = "i";
+        } else if (tag.name == "u") {
             set.underline = true;
-        else if (tag.name == "p") {
-            if (auto it = tag.attributes.find("align"); it != tag.attributes.end())
+            key = "u";
+        } else if (tag.name == "p") {
+            key = "p";
+            if (auto it = tag.attributes.find("align"); it != tag.attributes.end()) {
                 set.align = TextFormat::alignFromName(lower(it->second));
+                key += std::to_string(static_cast<int>(*set.align));
+            }
         } else if (tag.name == "font") {
+            key = "f";
             if (auto it = tag.attributes.find("color"); it != tag.attributes.end()) {
                 std::uint32_t color;
-                if (parseColor(it->second, color))
+                if (parseColor(it->second, color)) {
                     set.color = color;
+                    key += "c" + std::to_string(color);
+                }
             }
             if (auto it = tag.attributes.find("size"); it != tag.attributes.end() && !it->second.empty()) {
                 const std::string& v = it->second;
                 char* stop = nullptr;
                 double value = std::strtod(v.c_str(), &stop);
                 if (stop != v.c_str() && value == value) {
-                    double from = current.size.value_or(baseSize);
+                    double from = current->size.value_or(baseSize);
                     double size = (v[0] == '+' || v[0] == '-') ? from + value : value;
-                    if (size >= 1 && size <= 1000)
+                    if (size >= 1 && size <= 1000) {
                         set.size = size;
+                        key += "s" + std::to_string(size);
+                    }
                 }
             }
-            if (auto it = tag.attributes.find("face"); it != tag.attributes.end() && !it->second.empty())
+            if (auto it = tag.attributes.find("face");
+                it != tag.attributes.end() && !it->second.empty() && it->second.size() <= MAX_FACE) {
                 set.font = it->second;
+                key += "n" + it->second;
+            }
         } else {
             continue; // not in the subset: the tag goes, its content stays
         }
         if (selfClosing)
             continue;
-        current = current.mergedWith(set);
-        open.push_back({ tag.name, current });
+        enter(tag.name, set, key);
     }
     emit(decodeEntities(text));
     return runs;

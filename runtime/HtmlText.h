@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,12 +10,13 @@ namespace rt {
 
 // Reads the HTML subset of text fields into runs of text with the format each sets on top of
 // the field's default. It never fails: a tag it does not know is dropped and its content kept,
-// a '<' that opens no tag is text, and an unclosed tag ends at the end of the text.
+// a '<' that opens no tag is text, and an unclosed tag ends at the end of the text. Time and
+// memory grow with the length of the text alone: runs inside one element share its format.
 class HtmlText {
 public:
     struct Run {
         std::string text; // UTF-8; '\n' starts a new line
-        TextFormat format; // only what the markup set
+        std::shared_ptr<const TextFormat> format; // only what the markup set; never null
     };
 
     // base gives the size that relative font sizes ("+2") start from.

@@ -16,6 +16,9 @@ namespace rt {
 
 namespace {
 
+// Keys as Latin-1 views: looking a key up makes no string of it.
+using namespace Qt::Literals::StringLiterals;
+
 struct Registry {
     std::string directory = Paths::assets() + "/layout";
     std::map<std::string, QJsonObject> cache;
@@ -95,27 +98,28 @@ void draw(Graphics& g, const QJsonArray& fills, const std::string& where)
 {
     for (const auto& item : fills) {
         QJsonObject fill = item.toObject();
-        QJsonObject line = fill.value("line").toObject();
+        QJsonObject line = fill.value("line"_L1).toObject();
         if (!line.isEmpty())
-            g.lineStyle(line.value("thickness").toDouble(1),
-                line.contains("color") ? colourOf(line.value("color"), where) : 0u, line.value("alpha").toDouble(1));
+            g.lineStyle(line.value("thickness"_L1).toDouble(1),
+                line.contains("color"_L1) ? colourOf(line.value("color"_L1), where) : 0u,
+                line.value("alpha"_L1).toDouble(1));
         else
             g.lineStyle(-1);
-        if (fill.contains("color"))
-            g.beginFill(colourOf(fill.value("color"), where), fill.value("alpha").toDouble(1));
-        for (const auto& f : fill.value("figures").toArray()) {
+        if (fill.contains("color"_L1))
+            g.beginFill(colourOf(fill.value("color"_L1), where), fill.value("alpha"_L1).toDouble(1));
+        for (const auto& f : fill.value("figures"_L1).toArray()) {
             QJsonObject figure = f.toObject();
-            if (figure.contains("rect")) {
-                auto n = numbers(figure.value("rect"), 4, where);
+            if (figure.contains("rect"_L1)) {
+                auto n = numbers(figure.value("rect"_L1), 4, where);
                 g.drawRect(n[0], n[1], n[2], n[3]);
-            } else if (figure.contains("roundRect")) {
-                auto n = numbers(figure.value("roundRect"), 5, where);
+            } else if (figure.contains("roundRect"_L1)) {
+                auto n = numbers(figure.value("roundRect"_L1), 5, where);
                 g.drawRoundRect(n[0], n[1], n[2], n[3], n[4], n.size() > 5 ? n[5] : -1);
-            } else if (figure.contains("ellipse")) {
-                auto n = numbers(figure.value("ellipse"), 4, where);
+            } else if (figure.contains("ellipse"_L1)) {
+                auto n = numbers(figure.value("ellipse"_L1), 4, where);
                 g.drawEllipse(n[0], n[1], n[2], n[3]);
-            } else if (figure.contains("circle")) {
-                auto n = numbers(figure.value("circle"), 3, where);
+            } else if (figure.contains("circle"_L1)) {
+                auto n = numbers(figure.value("circle"_L1), 3, where);
                 g.drawCircle(n[0], n[1], n[2]);
             } else {
                 throw LayoutError("layout: " + where + ": a figure is rect, roundRect, ellipse or circle");
@@ -129,48 +133,48 @@ void draw(Graphics& g, const QJsonArray& fills, const std::string& where)
 TextFormat formatOf(const QJsonObject& o, const std::string& where)
 {
     TextFormat f;
-    if (o.contains("font"))
-        f.font = o.value("font").toString().toStdString();
-    if (o.contains("size"))
-        f.size = o.value("size").toDouble();
-    if (o.contains("color"))
-        f.color = colourOf(o.value("color"), where);
-    if (o.contains("bold"))
-        f.bold = o.value("bold").toBool();
-    if (o.contains("italic"))
-        f.italic = o.value("italic").toBool();
-    if (o.contains("underline"))
-        f.underline = o.value("underline").toBool();
-    if (o.contains("align"))
-        f.align = TextFormat::alignFromName(o.value("align").toString().toStdString());
-    if (o.contains("leading"))
-        f.leading = o.value("leading").toDouble();
+    if (o.contains("font"_L1))
+        f.font = o.value("font"_L1).toString().toStdString();
+    if (o.contains("size"_L1))
+        f.size = o.value("size"_L1).toDouble();
+    if (o.contains("color"_L1))
+        f.color = colourOf(o.value("color"_L1), where);
+    if (o.contains("bold"_L1))
+        f.bold = o.value("bold"_L1).toBool();
+    if (o.contains("italic"_L1))
+        f.italic = o.value("italic"_L1).toBool();
+    if (o.contains("underline"_L1))
+        f.underline = o.value("underline"_L1).toBool();
+    if (o.contains("align"_L1))
+        f.align = TextFormat::alignFromName(o.value("align"_L1).toString().toStdString());
+    if (o.contains("leading"_L1))
+        f.leading = o.value("leading"_L1).toDouble();
     return f;
 }
 
 void fillText(TextField& t, const QJsonObject& o, const std::string& where)
 {
-    t.setWidth(o.value("width").toDouble(t.boxWidth()));
-    t.setHeight(o.value("height").toDouble(t.boxHeight()));
-    t.setWordWrap(o.value("wordWrap").toBool(false));
-    t.setMultiline(o.value("multiline").toBool(false));
-    t.setSelectable(o.value("selectable").toBool(false));
-    t.setDefaultTextFormat(formatOf(o.value("format").toObject(), where));
-    if (o.contains("textColor"))
-        t.setTextColor(colourOf(o.value("textColor"), where));
-    t.setAutoSize(TextField::autoSizeFromName(o.value("autoSize").toString("none").toStdString()));
-    if (o.contains("html"))
-        t.setHtmlText(o.value("html").toString().toStdString());
+    t.setWidth(o.value("width"_L1).toDouble(t.boxWidth()));
+    t.setHeight(o.value("height"_L1).toDouble(t.boxHeight()));
+    t.setWordWrap(o.value("wordWrap"_L1).toBool(false));
+    t.setMultiline(o.value("multiline"_L1).toBool(false));
+    t.setSelectable(o.value("selectable"_L1).toBool(false));
+    t.setDefaultTextFormat(formatOf(o.value("format"_L1).toObject(), where));
+    if (o.contains("textColor"_L1))
+        t.setTextColor(colourOf(o.value("textColor"_L1), where));
+    t.setAutoSize(TextField::autoSizeFromName(o.value("autoSize"_L1).toString("none").toStdString()));
+    if (o.contains("html"_L1))
+        t.setHtmlText(o.value("html"_L1).toString().toStdString());
     else
-        t.setText(o.value("text").toString().toStdString());
+        t.setText(o.value("text"_L1).toString().toStdString());
 }
 
 void build(Container& target, const QJsonObject& description, const std::string& symbol);
 
 std::shared_ptr<DisplayObject> makeChild(const QJsonObject& o, const std::string& symbol)
 {
-    std::string name = o.value("name").toString().toStdString();
-    std::string kind = o.value("kind").toString("container").toStdString();
+    std::string name = o.value("name"_L1).toString().toStdString();
+    std::string kind = o.value("kind"_L1).toString("container").toStdString();
     std::string where = "symbol \"" + symbol + "\" child \"" + name + "\"";
     std::shared_ptr<DisplayObject> made;
     if (kind == "container" || kind == "button") {
@@ -179,19 +183,19 @@ std::shared_ptr<DisplayObject> makeChild(const QJsonObject& o, const std::string
         made = container;
     } else if (kind == "shape") {
         made = std::make_shared<DisplayObject>();
-        draw(made->graphics(), o.value("fills").toArray(), where);
+        draw(made->graphics(), o.value("fills"_L1).toArray(), where);
     } else if (kind == "text") {
         auto text = std::make_shared<TextField>();
         fillText(*text, o, where);
         made = text;
     } else if (kind == "picture") {
         try {
-            made = Picture::fromAsset(o.value("src").toString().toStdString());
+            made = Picture::fromAsset(o.value("src"_L1).toString().toStdString());
         } catch (const LayoutError& e) {
             throw LayoutError("layout: " + where + ": " + e.what());
         }
     } else if (kind == "instance") {
-        std::string of = o.value("symbol").toString().toStdString();
+        std::string of = o.value("symbol"_L1).toString().toStdString();
         if (!Layout::has(of))
             throw LayoutError(
                 "layout: " + where + " is an instance of \"" + of + "\", which has no layout file or class");
@@ -207,29 +211,29 @@ std::shared_ptr<DisplayObject> makeChild(const QJsonObject& o, const std::string
 // them as its box instead, already set).
 void placeCommon(DisplayObject& d, const QJsonObject& o, const std::string& where)
 {
-    d.setPosition(o.value("x").toDouble(0), o.value("y").toDouble(0));
-    if (o.contains("scaleX"))
-        d.setScaleX(o.value("scaleX").toDouble());
-    if (o.contains("scaleY"))
-        d.setScaleY(o.value("scaleY").toDouble());
+    d.setPosition(o.value("x"_L1).toDouble(0), o.value("y"_L1).toDouble(0));
+    if (o.contains("scaleX"_L1))
+        d.setScaleX(o.value("scaleX"_L1).toDouble());
+    if (o.contains("scaleY"_L1))
+        d.setScaleY(o.value("scaleY"_L1).toDouble());
     if (!dynamic_cast<TextField*>(&d)) {
-        if (o.contains("width"))
-            d.setWidth(o.value("width").toDouble());
-        if (o.contains("height"))
-            d.setHeight(o.value("height").toDouble());
+        if (o.contains("width"_L1))
+            d.setWidth(o.value("width"_L1).toDouble());
+        if (o.contains("height"_L1))
+            d.setHeight(o.value("height"_L1).toDouble());
     }
-    d.setVisible(o.value("visible").toBool(true));
-    d.setAlpha(o.value("alpha").toDouble(1));
-    if (o.contains("tint"))
-        d.setTint(colourOf(o.value("tint"), where));
-    if (o.contains("mouseEnabled"))
-        d.setMouseEnabled(o.value("mouseEnabled").toBool());
+    d.setVisible(o.value("visible"_L1).toBool(true));
+    d.setAlpha(o.value("alpha"_L1).toDouble(1));
+    if (o.contains("tint"_L1))
+        d.setTint(colourOf(o.value("tint"_L1), where));
+    if (o.contains("mouseEnabled"_L1))
+        d.setMouseEnabled(o.value("mouseEnabled"_L1).toBool());
 }
 
 void build(Container& target, const QJsonObject& description, const std::string& symbol)
 {
-    draw(target.graphics(), description.value("fills").toArray(), "symbol \"" + symbol + "\"");
-    const QJsonArray children = description.value("children").toArray();
+    draw(target.graphics(), description.value("fills"_L1).toArray(), "symbol \"" + symbol + "\"");
+    const QJsonArray children = description.value("children"_L1).toArray();
     for (const auto& item : children) {
         QJsonObject o = item.toObject();
         auto child = makeChild(o, symbol);
@@ -239,10 +243,10 @@ void build(Container& target, const QJsonObject& description, const std::string&
     // Masks name siblings, which all exist by now.
     for (const auto& item : children) {
         QJsonObject o = item.toObject();
-        if (!o.contains("mask"))
+        if (!o.contains("mask"_L1))
             continue;
-        std::string name = o.value("name").toString().toStdString();
-        std::string maskName = o.value("mask").toString().toStdString();
+        std::string name = o.value("name"_L1).toString().toStdString();
+        std::string maskName = o.value("mask"_L1).toString().toStdString();
         auto mask = target.childByName(maskName);
         if (!mask)
             throw LayoutError("layout: symbol \"" + symbol + "\" child \"" + name + "\" is masked by \"" + maskName
@@ -265,7 +269,7 @@ std::shared_ptr<DisplayObject> Layout::create(const std::string& symbol)
     }
     const QJsonObject& description = require(symbol);
     std::shared_ptr<Container> made;
-    if (description.value("kind").toString() == "button")
+    if (description.value("kind"_L1).toString() == "button")
         made = std::make_shared<Button>();
     else
         made = std::make_shared<Container>();

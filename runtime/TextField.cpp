@@ -3,12 +3,15 @@
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFontDatabase>
+#include <QHash>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cmath>
 #include <tuple>
+#include <unordered_map>
+#include <utility>
 
 #include "runtime/HtmlText.h"
 #include "runtime/Paths.h"
@@ -121,20 +124,159 @@ TextFormat common(const TextFormat& a, const TextFormat& b)
     return out;
 }
 
+// Texts longer than this, or holding a line break, are kept in a document from the start.
+constexpr qsizetype MAX_PLAIN = 256;
+// Measured plain texts kept for reuse; many rows show the same texts.
+constexpr qsizetype MAX_MEASURES = 4096;
+
+// Characters that a document turns into breaks or objects, or that text() gives back changed.
+bool isPlainLine(const QString& text)
+{
+    if (text.size() > MAX_PLAIN)
+        return false;
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case u'\n':
+        case u'\r':
+        case 0x2028:
+        case 0x2029:
+        case 0xFDD0:
+        case 0xFDD1:
+        case 0xFFFC:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<QTextDocument> newDocument()
+{
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setDocumentMargin(0);
+    doc->setUndoRedoEnabled(false);
+    return doc;
+}
+
+void setWrap(QTextDocument& doc, bool wrap)
+{
+    QTextOption option = doc.defaultTextOption();
+    const auto mode = wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap;
+    if (option.wrapMode() == mode)
+        return;
+    option.setWrapMode(mode);
+    doc.setDefaultTextOption(option);
+}
+
+struct Measure {
+    double height = 0;
+    double idealWidth = 0;
+    int lines = 1;
+};
+
+// Setting the width lays the whole document out again, even when it does not change.
+void setLayoutWidth(QTextDocument& doc, double width)
+{
+    if (doc.textWidth() != width)
+        doc.setTextWidth(width);
+}
+
+// Lays the document out at a width (-1: as wide as its lines) and reads its extent.
+Measure measure(QTextDocument& doc, bool wrap, double width)
+{
+    setWrap(doc, wrap);
+    setLayoutWidth(doc, width);
+    Measure m { doc.documentLayout()->documentSize().height(), doc.idealWidth(), 0 };
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        m.lines += block.layout() ? std::max(1, block.layout()->lineCount()) : 1;
+    return m;
+}
+
+template <typename T>
+void appendBytes(QByteArray& key, const T& value)
+{
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// What decides the layout of a format (colour does not), as bytes.
+void appendLayoutKey(QByteArray& key, const TextFormat& f)
+{
+    const std::string& font = f.font ? *f.font : std::string();
+    appendBytes(key, font.size());
+    key.append(font.data(), static_cast<qsizetype>(font.size()));
+    appendBytes(key, f.size ? *f.size : -1.0);
+    appendBytes(key, f.leading ? *f.leading : -1.0);
+    const char flags[]
+        = { static_cast<char>(f.bold ? int(*f.bold) : 2), static_cast<char>(f.italic ? int(*f.italic) : 2),
+              static_cast<char>(f.underline ? int(*f.underline) : 2), static_cast<char>(f.align ? int(*f.align) : 9) };
+    key.append(flags, sizeof flags);
+}
+
 } // namespace
 
-struct TextField::Doc {
-    QTextDocument doc;
+// A short line in one format is held as plain characters and measured without a document of
+// its own; most fields of a list never need more. Everything else lives in a document.
+struct TextField::Content {
+    QString plain;
+    // The default format when the text was set, and the formats applied over the whole of it
+    // since, merged.
+    TextFormat base;
+    std::optional<TextFormat> applied;
+    // The text itself when rich; for plain text, the drawing made from it.
+    std::unique_ptr<QTextDocument> doc;
+    bool rich = false;
+
+    // Builds the document the way a field sets and formats its text.
+    void fill(QTextDocument& into) const
+    {
+        QTextCursor cursor(&into);
+        cursor.setBlockFormat(blockFormat(base));
+        cursor.setBlockCharFormat(charFormat(base));
+        cursor.insertText(plain, charFormat(base));
+        if (!applied || plain.isEmpty())
+            return;
+        cursor.setPosition(0);
+        cursor.setPosition(static_cast<int>(plain.size()), QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(charFormat(*applied));
+        if (applied->align || applied->leading)
+            cursor.mergeBlockFormat(blockFormat(*applied));
+    }
+
+    // The plain text's extent, from a document built as fill() builds it: the same text in
+    // the same formats at the same width measures the same wherever it is laid out.
+    [[nodiscard]] Measure measurePlain(bool wrap, double width) const
+    {
+        static QHash<QByteArray, Measure> measured;
+        QByteArray key;
+        key.reserve(96 + 2 * plain.size());
+        appendLayoutKey(key, base);
+        key.append(applied ? '+' : '-');
+        if (applied)
+            appendLayoutKey(key, *applied);
+        key.append(wrap ? 'w' : 'n');
+        appendBytes(key, width);
+        key.append(reinterpret_cast<const char*>(plain.constData()), plain.size() * 2);
+        if (auto it = measured.constFind(key); it != measured.constEnd())
+            return *it;
+        // A new document each time: one that is cleared and filled again keeps part of the
+        // layout of its last text (an empty line keeps the height of the font it had).
+        const auto doc = newDocument();
+        fill(*doc);
+        Measure m = measure(*doc, wrap, width);
+        if (measured.size() >= MAX_MEASURES)
+            measured.clear();
+        measured.insert(key, m);
+        return m;
+    }
 };
 
 TextField::TextField()
-    : doc_(std::make_unique<Doc>())
+    : content_(std::make_unique<Content>())
     , defaultFormat_(TextFormat::defaults())
 {
     ensureFonts();
-    doc_->doc.setDocumentMargin(0);
-    doc_->doc.setUndoRedoEnabled(false);
-    relayout();
+    content_->base = defaultFormat_;
 }
 
 TextField::~TextField() = default;
@@ -143,64 +285,121 @@ void TextField::changed(const std::function<void()>& change)
 {
     invalidate();
     change();
-    relayout();
+    dirty_ = true;
+    // A box that keeps its centre or its right edge moves with the text: that cannot wait.
+    if (autoSize_ != AutoSize::None && autoSize_ != AutoSize::Left && !wordWrap_) {
+        layOut();
+        const double grown = std::exchange(grown_, 0);
+        setX(x() - (autoSize_ == AutoSize::Center ? grown / 2 : grown));
+    }
     invalidate();
 }
 
 std::string TextField::text() const
 {
-    QString raw = doc_->doc.toRawText();
+    if (!content_->rich)
+        return content_->plain.toStdString();
+    QString raw = content_->doc->toRawText();
     raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     raw.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return raw.toStdString();
 }
 
-int TextField::length() const { return static_cast<int>(doc_->doc.characterCount()) - 1; }
+int TextField::length() const
+{
+    return static_cast<int>(content_->rich ? content_->doc->characterCount() - 1 : content_->plain.size());
+}
+
+void TextField::makeRich()
+{
+    Content& c = *content_;
+    if (c.rich)
+        return;
+    if (!c.doc) {
+        c.doc = newDocument();
+        c.fill(*c.doc);
+    }
+    c.rich = true;
+    c.plain.clear();
+}
 
 void TextField::setText(const std::string& text)
 {
     changed([&] {
         html_.clear();
-        doc_->doc.clear();
-        QTextCursor cursor(&doc_->doc);
-        cursor.setBlockFormat(blockFormat(defaultFormat_));
-        cursor.setBlockCharFormat(charFormat(defaultFormat_));
-        cursor.insertText(QString::fromStdString(text), charFormat(defaultFormat_));
+        Content& c = *content_;
+        c.plain = QString::fromStdString(text);
+        c.base = defaultFormat_;
+        c.applied.reset();
+        c.doc.reset();
+        c.rich = false;
+        if (!isPlainLine(c.plain))
+            makeRich();
     });
 }
 
 void TextField::appendText(const std::string& text)
 {
     changed([&] {
-        QTextCursor cursor(&doc_->doc);
+        Content& c = *content_;
+        QString more = QString::fromStdString(text);
+        if (!c.rich && !c.applied && c.base == defaultFormat_ && isPlainLine(c.plain + more)) {
+            c.plain += more;
+            c.doc.reset();
+            return;
+        }
+        makeRich();
+        QTextCursor cursor(c.doc.get());
         cursor.movePosition(QTextCursor::End);
-        cursor.insertText(QString::fromStdString(text), charFormat(defaultFormat_));
+        cursor.insertText(more, charFormat(defaultFormat_));
     });
 }
 
 void TextField::setHtmlText(const std::string& html)
 {
     changed([&] {
-        doc_->doc.clear();
-        QTextCursor cursor(&doc_->doc);
+        // One edit block for the whole text: outside one, every insert has its whole paragraph
+        // broken into script runs again (to place the cursor), which made long formatted texts
+        // cost the square of their runs. The new document has no layout yet; it is laid out
+        // once, when measured.
+        auto doc = newDocument();
+        QTextCursor cursor(doc.get());
+        cursor.beginEditBlock();
         cursor.setBlockFormat(blockFormat(defaultFormat_));
         cursor.setBlockCharFormat(charFormat(defaultFormat_));
+        struct Made {
+            TextFormat format;
+            QTextCharFormat chars;
+            QTextBlockFormat block;
+        };
+        // Runs share their formats; each is turned into Qt's once.
+        std::unordered_map<const TextFormat*, Made> made;
         for (const auto& run : HtmlText::parse(html, defaultFormat_.size.value_or(24))) {
-            TextFormat f = defaultFormat_.mergedWith(run.format);
-            QTextCharFormat cf = charFormat(f);
+            auto [it, fresh] = made.try_emplace(run.format.get());
+            if (fresh) {
+                it->second.format = defaultFormat_.mergedWith(*run.format);
+                it->second.chars = charFormat(it->second.format);
+                it->second.block = blockFormat(it->second.format);
+            }
+            const Made& f = it->second;
             QString piece = QString::fromStdString(run.text);
             qsizetype from = 0;
             for (;;) {
                 qsizetype nl = piece.indexOf(QLatin1Char('\n'), from);
-                cursor.insertText(piece.mid(from, nl < 0 ? -1 : nl - from), cf);
+                cursor.insertText(piece.mid(from, nl < 0 ? -1 : nl - from), f.chars);
                 if (nl < 0)
                     break;
-                cursor.insertBlock(blockFormat(f), cf);
+                cursor.insertBlock(f.block, f.chars);
                 from = nl + 1;
             }
-            if (run.format.align || run.format.leading)
-                cursor.mergeBlockFormat(blockFormat(f));
+            if (run.format->align || run.format->leading)
+                cursor.mergeBlockFormat(f.block);
         }
+        cursor.endEditBlock();
+        Content& c = *content_;
+        c.doc = std::move(doc);
+        c.rich = true;
+        c.plain.clear();
         html_ = html;
     });
 }
@@ -213,7 +412,14 @@ void TextField::setTextFormat(const TextFormat& format, int begin, int end)
     if (begin == end)
         return;
     changed([&] {
-        QTextCursor cursor(&doc_->doc);
+        Content& c = *content_;
+        if (!c.rich && begin == 0 && end == length()) {
+            c.applied = c.applied ? c.applied->mergedWith(format) : format;
+            c.doc.reset();
+            return;
+        }
+        makeRich();
+        QTextCursor cursor(c.doc.get());
         cursor.setPosition(begin);
         cursor.setPosition(end, QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(charFormat(format));
@@ -227,8 +433,20 @@ TextFormat TextField::textFormat(int begin, int end) const
     std::tie(begin, end) = span(begin, end);
     if (begin == end)
         return defaultFormat_;
+    const Content& c = *content_;
+    if (!c.rich) {
+        // As the document would give it back: its formats merged the way the document merges.
+        QTextCharFormat chars = charFormat(c.base);
+        QTextBlockFormat block = blockFormat(c.base);
+        if (c.applied) {
+            chars.merge(charFormat(*c.applied));
+            if (c.applied->align || c.applied->leading)
+                block.merge(blockFormat(*c.applied));
+        }
+        return fromQt(chars, block);
+    }
     std::optional<TextFormat> shared;
-    for (QTextBlock block = doc_->doc.begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = c.doc->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             QTextFragment fragment = it.fragment();
             int a = fragment.position(), b = a + fragment.length();
@@ -289,52 +507,94 @@ void TextField::setHeight(double height)
     changed([&] { boxHeight_ = std::max(0.0, h); });
 }
 
-double TextField::textWidth() const { return doc_->doc.idealWidth(); }
+// The box follows the text only with automatic sizing: its width when the text does not
+// wrap, its height always. Otherwise the box needs no layout.
+double TextField::boxWidth() const
+{
+    if (autoSize_ != AutoSize::None && !wordWrap_)
+        layOut();
+    return boxWidth_;
+}
 
-double TextField::textHeight() const { return doc_->doc.documentLayout()->documentSize().height(); }
+double TextField::boxHeight() const
+{
+    if (autoSize_ != AutoSize::None)
+        layOut();
+    return boxHeight_;
+}
+
+double TextField::textWidth() const
+{
+    layOut();
+    return textWidth_;
+}
+
+double TextField::textHeight() const
+{
+    layOut();
+    return textHeight_;
+}
 
 int TextField::numLines() const
 {
-    int lines = 0;
-    for (QTextBlock block = doc_->doc.begin(); block.isValid(); block = block.next())
-        lines += block.layout() ? std::max(1, block.layout()->lineCount()) : 1;
-    return lines;
+    layOut();
+    return lines_;
 }
 
-void TextField::relayout()
+void TextField::layOut() const
 {
-    QTextDocument& doc = doc_->doc;
-    QTextOption option = doc.defaultTextOption();
-    option.setWrapMode(wordWrap_ ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    doc.setDefaultTextOption(option);
+    if (!dirty_)
+        return;
+    dirty_ = false;
+    ++layoutCount_;
+    const Content& c = *content_;
+    auto measured
+        = [&](bool wrap, double width) { return c.doc ? measure(*c.doc, wrap, width) : c.measurePlain(wrap, width); };
     if (autoSize_ != AutoSize::None && !wordWrap_) {
         // Without wrapping the box takes the width of the text, around the edge or centre it keeps.
-        doc.setTextWidth(-1);
-        double newWidth = std::ceil(doc.idealWidth()) + 2 * GUTTER;
-        double grow = (newWidth - boxWidth_) * scaleX();
+        double newWidth = std::ceil(measured(false, -1).idealWidth) + 2 * GUTTER;
+        if (autoSize_ != AutoSize::Left)
+            grown_ += (newWidth - boxWidth_) * scaleX();
         boxWidth_ = newWidth;
-        if (autoSize_ == AutoSize::Center)
-            setX(x() - grow / 2);
-        else if (autoSize_ == AutoSize::Right)
-            setX(x() - grow);
     }
-    doc.setTextWidth(std::max(0.0, boxWidth_ - 2 * GUTTER));
+    Measure m = measured(wordWrap_, std::max(0.0, boxWidth_ - 2 * GUTTER));
+    textWidth_ = m.idealWidth;
+    textHeight_ = m.height;
+    lines_ = m.lines;
     if (autoSize_ != AutoSize::None)
-        boxHeight_ = std::ceil(textHeight()) + 2 * GUTTER;
+        boxHeight_ = std::ceil(m.height) + 2 * GUTTER;
 }
 
-Rect TextField::contentBounds() const { return { 0, 0, boxWidth_, boxHeight_ }; }
+const QTextDocument& TextField::drawnDocument() const
+{
+    layOut();
+    Content& c = *content_;
+    if (!c.doc) {
+        c.doc = newDocument();
+        c.fill(*c.doc);
+    }
+    setWrap(*c.doc, wordWrap_);
+    setLayoutWidth(*c.doc, std::max(0.0, boxWidth_ - 2 * GUTTER));
+    return *c.doc;
+}
+
+Rect TextField::contentBounds() const { return { 0, 0, boxWidth(), boxHeight() }; }
 
 bool TextField::hitTestContent(Point local) const { return contentBounds().contains(local); }
 
 void TextField::paintContent(QPainter& painter) const
 {
+    const QTextDocument& doc = drawnDocument();
     painter.save();
     painter.setClipRect(QRectF(0, 0, boxWidth_, boxHeight_), Qt::IntersectClip);
     painter.translate(GUTTER, GUTTER);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, QColor::fromRgb(defaultFormat_.color.value_or(0)));
-    doc_->doc.documentLayout()->draw(&painter, context);
+    // Only the lines that reach into the area being repainted are drawn: a long text costs
+    // what shows of it.
+    context.clip = painter.clipBoundingRect();
+    if (!context.clip.isEmpty())
+        doc.documentLayout()->draw(&painter, context);
     painter.restore();
 }
 

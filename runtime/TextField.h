@@ -8,6 +8,8 @@
 #include "runtime/DisplayObject.h"
 #include "runtime/TextFormat.h"
 
+class QTextDocument;
+
 namespace rt {
 
 // A box of text: plain text or a small HTML subset (b, i, u, font with color/size/face, p, br;
@@ -56,8 +58,8 @@ public:
     void setSelectable(bool selectable) { selectable_ = selectable; }
 
     // The box, before scaling.
-    [[nodiscard]] double boxWidth() const { return boxWidth_; }
-    [[nodiscard]] double boxHeight() const { return boxHeight_; }
+    [[nodiscard]] double boxWidth() const;
+    [[nodiscard]] double boxHeight() const;
     // These set the box (times the scale), not the scale.
     void setWidth(double width) override;
     void setHeight(double height) override;
@@ -72,17 +74,33 @@ public:
 
     static AutoSize autoSizeFromName(const std::string& name);
 
+    // How many times the field has laid its text out to measure it; tests count it.
+    [[nodiscard]] int layoutCount() const { return layoutCount_; }
+
 private:
-    struct Doc;
-    void relayout();
+    struct Content;
+    // The text is laid out when its extent is first asked for (or when the field is drawn),
+    // once for all the changes made before.
+    void layOut() const;
+    // The document that draws the text, made when the field is first drawn.
+    [[nodiscard]] const QTextDocument& drawnDocument() const;
+    // Moves the text into a document of its own, for changes the plain form cannot hold.
+    void makeRich();
     // [begin, end) as setTextFormat reads it, within the text.
     [[nodiscard]] std::pair<int, int> span(int begin, int end) const;
     void changed(const std::function<void()>& change);
-    std::unique_ptr<Doc> doc_;
+    std::unique_ptr<Content> content_;
     TextFormat defaultFormat_;
     std::string html_;
-    double boxWidth_ = 100;
-    double boxHeight_ = 100;
+    mutable double boxWidth_ = 100;
+    mutable double boxHeight_ = 100;
+    mutable double textWidth_ = 0;
+    mutable double textHeight_ = 0;
+    mutable int lines_ = 1;
+    mutable bool dirty_ = true;
+    mutable int layoutCount_ = 0;
+    // How far an automatic width moved the edge that the box does not keep.
+    mutable double grown_ = 0;
     bool wordWrap_ = false;
     bool multiline_ = false;
     bool selectable_ = true;

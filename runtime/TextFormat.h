@@ -22,6 +22,8 @@ struct TextFormat {
     // Extra space between lines, in layout pixels.
     std::optional<double> leading;
 
+    [[nodiscard]] bool operator==(const TextFormat&) const = default;
+
     // The settings of other where it has them, ours elsewhere.
     [[nodiscard]] TextFormat mergedWith(const TextFormat& other) const;
 

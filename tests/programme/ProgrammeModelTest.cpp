@@ -306,10 +306,39 @@ std::string describe(const std::optional<std::vector<ProgrammeRecord>>& feed)
 
 class SameAsPlatformReader : public testing::TestWithParam<SameCase> { };
 
+std::string sampleFeed();
+
 TEST_P(SameAsPlatformReader, RecordsAndVerdict)
 {
     EXPECT_EQ(describe(ProgrammeModel::parseFeed(GetParam().text)),
         describe(ProgrammeModel::readFeedWithJsonValue(GetParam().text)));
+}
+
+// A reply read over the records of an earlier one (the day list keeps the feed it holds and
+// writes the next reply over it) leaves nothing of the earlier one; a reply that does not
+// parse leaves the earlier feed as it was.
+TEST_P(SameAsPlatformReader, OverTheFeedBefore)
+{
+    const std::optional<std::string> befores[] = { std::nullopt, sampleFeed(),
+        std::string(R"([{"TID":"x","hall_name":"an old hall name longer than a short text","faculties":"f"},{},1])") };
+    const auto expected = ProgrammeModel::readFeedWithJsonValue(GetParam().text);
+    // With room to spare after it, the text is read where it lies.
+    std::string roomy = GetParam().text;
+    roomy.reserve(roomy.size() + 100);
+    const std::string* texts[] = { &GetParam().text, &roomy };
+    for (const std::string* text : texts) {
+        for (const auto& before : befores) {
+            std::optional<std::vector<ProgrammeRecord>> feed;
+            if (before)
+                feed = ProgrammeModel::parseFeed(*before);
+            const std::string old = describe(feed);
+            EXPECT_EQ(ProgrammeModel::readFeedInto(*text, feed), expected.has_value());
+            if (expected)
+                EXPECT_EQ(describe(feed), describe(expected));
+            else
+                EXPECT_EQ(describe(feed), old);
+        }
+    }
 }
 
 std::string sampleFeed()

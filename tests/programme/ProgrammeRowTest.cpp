@@ -61,4 +61,83 @@ INSTANTIATE_TEST_SUITE_P(Cases, RowFit,
         RowCase { "HallLongName", "Header_Comp", "topic_bg", { { "hall_txt", words(40) } } }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A hidden field may hold a long text (a GUID for an id): the shown fields keep their places
+// and the row its height, as with a short one.
+struct HiddenCase {
+    const char* symbol;
+    const char* hidden;
+    const char* shown; // a field drawn below the hidden one
+};
+
+class HiddenField : public testing::TestWithParam<HiddenCase> { };
+
+TEST_P(HiddenField, TakesNoRoom)
+{
+    ProgrammeRow shortId(GetParam().symbol), longId(GetParam().symbol);
+    shortId.setField(GetParam().hidden, "7");
+    longId.setField(GetParam().hidden, "2f1c6a9e-93b4-4c8e-9d1e-7a55b2c3d4e5 " + words(60));
+    for (ProgrammeRow* row : { &shortId, &longId })
+        row->fitToText({ "topic_bg" });
+    ASSERT_FALSE(longId.field(GetParam().hidden)->visible());
+    ASSERT_GT(longId.field(GetParam().hidden)->height(), longId.height()) << "the hidden text is taller than the row";
+    EXPECT_EQ(longId.field(GetParam().shown)->y(), shortId.field(GetParam().shown)->y());
+    EXPECT_EQ(longId.height(), shortId.height());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HiddenField,
+    testing::Values(
+        HiddenCase { "Session_Comp", "tid_txt", "maintopic_txt" }, HiddenCase { "Header_Comp", "pid_txt", "hall_txt" }),
+    [](const auto& info) { return std::string(info.param.symbol); });
+
+// Rows of one height stand at (that height + 20) times their index; a taller row pushes the
+// rows after it down by what it grew.
+TEST(ProgrammeRowColumn, EachRowStartsBelowTheOneBefore)
+{
+    std::vector<std::shared_ptr<ProgrammeRow>> rows;
+    double top = 0;
+    for (int i = 0; i < 4; ++i) {
+        auto row = std::make_shared<ProgrammeRow>("Day_Comp");
+        row->setField("day_txt", "Day " + std::to_string(i + 1));
+        row->setField("date_txt", i == 1 ? words(40) : "12-10-2017");
+        row->fitToText({ "day_bg" });
+        top = row->placeInColumn(top);
+        rows.push_back(row);
+    }
+    const double drawn = rows[0]->height();
+    EXPECT_DOUBLE_EQ(rows[1]->y(), drawn + 20);
+    EXPECT_GT(rows[1]->height(), drawn);
+    EXPECT_DOUBLE_EQ(rows[2]->y(), rows[1]->y() + rows[1]->height() + 20);
+    EXPECT_DOUBLE_EQ(rows[3]->y() - rows[2]->y(), drawn + 20) << "rows of the drawn height keep its pitch";
+}
+
+// Texts that fit the lines drawn for them change nothing of the row's drawing.
+TEST(ProgrammeRowColumn, ShortTextsKeepTheDrawnRow)
+{
+    const RowCase cases[] = {
+        { "Day", "Day_Comp", "day_bg", { { "day_txt", "Day 1" }, { "date_txt", "12-10-2017" } } },
+        { "Hall", "Header_Comp", "topic_bg", { { "hall_txt", "Hall A - Auditorium" }, { "pid_txt", "7" } } },
+        { "Session", "Session_Comp", "topic_bg",
+            { { "time_txt", "09:00 - 10:30" }, { "maintopic_txt", "Opening" }, { "tid_txt", "1" },
+                { "chair_txt", "Dr. Ines Moreau" }, { "faculty_txt", "Dr. Freya Rahman" } } },
+        { "Talk", "Details_Comp", "details_bg",
+            { { "time_txt", "09:00 - 09:20" }, { "date_txt", "12-10-2017" }, { "subtitle_txt", "Keynote" },
+                { "hall_txt", "Hall A" }, { "details_txt", "A talk." }, { "faculty_txt", "Dr. F" },
+                { "chair_txt", "Dr. C" }, { "panel_txt", "Dr. P" } } },
+    };
+    for (const auto& c : cases) {
+        ProgrammeRow row(c.symbol);
+        std::vector<std::pair<std::string, double>> drawn;
+        for (const auto& child : row.children())
+            drawn.emplace_back(child->name(), child->y());
+        const double height = row.height();
+        for (const auto& [field, text] : c.texts)
+            row.setField(field, text);
+        row.fitToText({ c.bg });
+        EXPECT_EQ(row.height(), height) << c.name;
+        EXPECT_EQ(row.child(c.bg)->height(), height) << c.name;
+        for (const auto& [name, y] : drawn)
+            EXPECT_EQ(row.child(name)->y(), y) << c.name << ": " << name;
+    }
+}
+
 } // namespace

@@ -1,6 +1,10 @@
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
 #include <gtest/gtest.h>
+#include <set>
 
 #include "runtime/HtmlText.h"
 #include "runtime/TextField.h"
@@ -24,6 +28,63 @@ TextFormat sized(double size)
     f.size = size;
     return f;
 }
+
+std::string repeated(const std::string& piece, int times)
+{
+    std::string out;
+    out.reserve(piece.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// A paint device that only counts the pieces of text drawn on it.
+class TextCounter : public QPaintDevice {
+public:
+    int pieces = 0;
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 20000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        default:
+            return 1;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(TextCounter& owner)
+            : QPaintEngine(QPaintEngine::AllFeatures)
+            , owner_(owner)
+        {
+        }
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override { }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
+        void drawTextItem(const QPointF&, const QTextItem&) override { ++owner_.pieces; }
+        Type type() const override { return QPaintEngine::User; }
+
+    private:
+        TextCounter& owner_;
+    };
+    mutable Engine engine_ { *this };
+};
 
 } // namespace
 
@@ -156,9 +217,188 @@ TEST(HtmlText, NestedFormatsEndWithTheirElements)
 {
     auto runs = HtmlText::parse("<font size='+4'><b>big bold</b> big</font> base", 20);
     ASSERT_EQ(runs.size(), 3u);
-    EXPECT_EQ(runs[0].format.size, 24);
-    EXPECT_EQ(runs[0].format.bold, true);
-    EXPECT_EQ(runs[1].format.size, 24);
-    EXPECT_FALSE(runs[1].format.bold.has_value());
-    EXPECT_FALSE(runs[2].format.size.has_value());
+    EXPECT_EQ(runs[0].format->size, 24);
+    EXPECT_EQ(runs[0].format->bold, true);
+    EXPECT_EQ(runs[1].format->size, 24);
+    EXPECT_FALSE(runs[1].format->bold.has_value());
+    EXPECT_FALSE(runs[2].format->size.has_value());
+}
+
+TEST(TextField, HtmlOfManyRunsIsLaidOutOnce)
+{
+    struct Case {
+        const char* name;
+        std::string html;
+    };
+    const Case cases[] = {
+        { "10 bold runs", repeated("Dr. <b>Name</b>, ", 10) },
+        { "3,000 bold runs", repeated("Dr. <b>Name</b>, ", 3000) },
+        { "3,000 paragraphs", repeated("<p>One <i>short</i> paragraph.</p>", 3000) },
+        { "closing tags that match nothing", "<b>bold" + repeated("</i>", 20000) },
+    };
+    for (const auto& c : cases) {
+        TextField field;
+        field.setWidth(980);
+        field.setWordWrap(true);
+        field.setAutoSize(TextField::AutoSize::Left);
+        field.setHtmlText(c.html);
+        const double height = field.height();
+        EXPECT_EQ(field.numLines(), field.numLines());
+        EXPECT_EQ(field.textHeight(), field.textHeight());
+        EXPECT_EQ(field.height(), height);
+        EXPECT_EQ(field.layoutCount(), 1) << c.name;
+    }
+}
+
+TEST(TextField, AFieldBuiltLikeARowIsLaidOutOnceWhenItIsMeasured)
+{
+    TextField field;
+    field.setWidth(940);
+    field.setWordWrap(true);
+    field.setAutoSize(TextField::AutoSize::Left);
+    field.setText("");
+    field.setText("09:00 - 09:20");
+    TextFormat bold;
+    bold.bold = true;
+    field.setTextFormat(bold);
+    EXPECT_EQ(field.layoutCount(), 0) << "nothing is laid out before it is measured";
+    const double height = field.height();
+    EXPECT_EQ(field.width(), 940);
+    EXPECT_EQ(field.height(), height);
+    EXPECT_EQ(field.layoutCount(), 1);
+    field.setText("10:00 - 10:20");
+    EXPECT_EQ(field.height(), height);
+    EXPECT_EQ(field.layoutCount(), 2);
+}
+
+// Short plain lines are measured without a document of their own; they must measure and draw
+// exactly as the same text does in one, whatever was measured before them.
+TEST(TextField, PlainLinesMeasureAndDrawAsTheSameTextInADocument)
+{
+    struct Case {
+        const char* text;
+        double size;
+        bool wrap;
+        TextField::AutoSize autoSize;
+        bool bold;
+    };
+    const Case cases[] = {
+        { "Hall 1 - Conference Centre", 36, true, TextField::AutoSize::Left, false },
+        { "09:00 - 09:20", 36, true, TextField::AutoSize::Left, true },
+        { "Dr. Priya Kowalski, Dr. Ines Moreau, Dr. Freya Rahman, Dr. Ana Lima", 36, true, TextField::AutoSize::Left,
+            false },
+        { "2f1c6a9e-93b4-4c8e-9d1e-7a55b2c3d4e5", 24, true, TextField::AutoSize::Left, false },
+        { "trailing spaces   ", 36, false, TextField::AutoSize::Left, false },
+        { "Ünïcødé ñ 東京 مرحبا", 36, false, TextField::AutoSize::Left, true },
+        { "not sized", 36, true, TextField::AutoSize::None, false },
+        // An empty line is as high as its font, not as the text measured before it.
+        { "", 60, true, TextField::AutoSize::Left, true },
+        { "", 12, true, TextField::AutoSize::Left, false },
+    };
+    for (const auto& c : cases) {
+        TextField plain, rich;
+        for (TextField* field : { &plain, &rich }) {
+            field->setWidth(300);
+            field->setWordWrap(c.wrap);
+            field->setAutoSize(c.autoSize);
+            field->setDefaultTextFormat(sized(c.size));
+            field->setTextColor(0x202020);
+        }
+        plain.setText(c.text);
+        // The same characters (no markup among them) in a document of the field's own.
+        rich.setHtmlText(c.text);
+        if (c.bold) {
+            TextFormat bold;
+            bold.bold = true;
+            plain.setTextFormat(bold);
+            rich.setTextFormat(bold);
+        }
+        EXPECT_EQ(plain.width(), rich.width()) << c.text;
+        EXPECT_EQ(plain.height(), rich.height()) << c.text;
+        EXPECT_EQ(plain.textWidth(), rich.textWidth()) << c.text;
+        EXPECT_EQ(plain.textHeight(), rich.textHeight()) << c.text;
+        EXPECT_EQ(plain.numLines(), rich.numLines()) << c.text;
+        EXPECT_EQ(plain.textFormat(), rich.textFormat()) << c.text;
+        EXPECT_EQ(plain.text(), rich.text()) << c.text;
+        QImage a(320, 400, QImage::Format_ARGB32_Premultiplied), b = a;
+        for (auto [image, field] : { std::pair { &a, &plain }, std::pair { &b, &rich } }) {
+            image->fill(Qt::white);
+            QPainter painter(image);
+            field->paintContent(painter);
+        }
+        EXPECT_TRUE(a == b) << c.text;
+    }
+}
+
+TEST(TextField, DrawsOnlyTheLinesThatReachIntoTheRepaintedArea)
+{
+    TextField field;
+    field.setWidth(980);
+    field.setWordWrap(true);
+    field.setAutoSize(TextField::AutoSize::Left);
+    field.setDefaultTextFormat(sized(35));
+    field.setHtmlText(repeated("<p>A paragraph of the description, <b>with</b> a bold word.</p>", 400));
+    ASSERT_GT(field.height(), 10000);
+
+    TextCounter whole, band;
+    {
+        QPainter painter(&whole);
+        field.paintContent(painter);
+    }
+    {
+        QPainter painter(&band);
+        painter.setClipRect(QRectF(0, 5000, 1000, 200));
+        field.paintContent(painter);
+    }
+    EXPECT_GE(whole.pieces, 800) << "every line of the text";
+    EXPECT_GT(band.pieces, 0);
+    EXPECT_LE(band.pieces, 20) << "the lines in the band and next to it";
+}
+
+TEST(HtmlText, ClosingTagEndsTheNearestOpenElementOfItsName)
+{
+    auto runs = HtmlText::parse("<b>a<i>b</b>c</i>d</u>e", 20);
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_EQ(runs[0].format->bold, true);
+    EXPECT_FALSE(runs[0].format->italic.has_value());
+    EXPECT_EQ(runs[1].format->bold, true);
+    EXPECT_EQ(runs[1].format->italic, true);
+    EXPECT_EQ(*runs[2].format, TextFormat {}) << "the italic inside ended with the bold";
+    EXPECT_EQ(*runs[3].format, TextFormat {});
+    EXPECT_EQ(*runs[4].format, TextFormat {});
+}
+
+// Each of these once cost time or memory that grew with the square of its length.
+TEST(HtmlText, HostileMarkupCostsInProportionToItsLength)
+{
+    const std::string face(100 * 1024, 'F');
+    struct Case {
+        const char* name;
+        std::string html;
+        std::string text;
+        std::size_t maxFormats; // distinct formats among the runs
+    };
+    const Case cases[] = {
+        { "a long face around 4,000 bold runs", "<font face='" + face + "'>" + repeated("Dr. <b>Name</b>, ", 4000),
+            repeated("Dr. Name, ", 4000), 2 },
+        { "a font face around 4,000 bold runs", "<font face='Open Sans'>" + repeated("Dr. <b>Name</b>, ", 4000),
+            repeated("Dr. Name, ", 4000), 2 },
+        { "25,000 opened and 25,000 closing tags that match none",
+            repeated("<b>x", 25000) + repeated("</i>", 25000) + "end", repeated("x", 25000) + "end", 2 },
+        { "stray <", repeated("<a", 200000), repeated("<a", 200000), 1 },
+        { "stray &", repeated("&", 200000) + ";", repeated("&", 200000) + ";", 1 },
+    };
+    for (const auto& c : cases) {
+        auto runs = HtmlText::parse(c.html, 24);
+        std::string text;
+        std::set<const TextFormat*> formats;
+        for (const auto& run : runs) {
+            text += run.text;
+            formats.insert(run.format.get());
+        }
+        EXPECT_EQ(text, c.text) << c.name;
+        EXPECT_LE(formats.size(), c.maxFormats) << c.name;
+        for (const TextFormat* f : formats)
+            EXPECT_LE(f->font.value_or("").size(), 256u) << c.name << ": a face this long is no font name";
+    }
 }
