@@ -19,7 +19,7 @@ public:
     using Member = std::pair<std::string, JsonValue>;
 
     // Arrays and objects nested deeper than this do not parse.
-    static constexpr std::size_t MAX_DEPTH = 512;
+    static constexpr std::size_t MAX_DEPTH = 513;
 
     // Any JSON text (an array, an object or a single value, with white space around it);
     // nothing when the text does not parse.
