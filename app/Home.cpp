@@ -3,18 +3,15 @@
 #include "app/CountDown.h"
 #include "app/CountDownDisplay.h"
 #include "app/CountDownEvent.h"
-#include "app/Globals.h"
-#include "app/Main.h"
 #include "app/Menu.h"
+#include "host/Globals.h"
+#include "host/Main.h"
 #include "platform/Settings.h"
 #include "runtime/Animator.h"
 #include "runtime/Log.h"
 #include "runtime/TextField.h"
 
-Home::Home()
-    : Screen("Home")
-{
-}
+Home::Home() = default;
 
 Home::~Home() = default;
 
@@ -22,8 +19,7 @@ void Home::build()
 {
     countDown_ = std::make_unique<CountDown>();
     countDown_->addEventListener(
-        CountDownEvent::UPDATE, [this](rt::Event& event) { _updateDisplay(static_cast<CountDownEvent&>(event)); },
-        this);
+        CountDownEvent::UPDATE, [this](rt::Event& event) { _updateDisplay(static_cast<CountDownEvent&>(event)); });
     const std::string& date = Globals::settings().countdownDate;
     if (auto target = countdown::localMidnight(date))
         countDown_->init(*target);
@@ -31,8 +27,7 @@ void Home::build()
         rt::Log::write("countdown/date is not a calendar date: " + date);
 
     // Every screen is rebuilt when shown again, so this one's updates end with it.
-    addEventListener(
-        rt::Event::REMOVED_FROM_STAGE, [this](rt::Event&) { countDown_->stop(); }, this);
+    addEventListener(rt::Event::REMOVED_FROM_STAGE, [this](rt::Event&) { countDown_->stop(); });
 
     onTap("about_btn", [this] { onAbout(); });
     onTap("venue_btn", [this] { onVenue(); });

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/Screen.h"
+#include "host/Screen.h"
 
 class CountDown;
 class CountDownEvent;

@@ -1,7 +1,7 @@
 #include "app/Menu.h"
 
-#include "app/Main.h"
-#include "app/ScreenId.h"
+#include "host/Main.h"
+#include "host/ScreenId.h"
 #include "runtime/Animator.h"
 #include "runtime/Layout.h"
 #include "runtime/PointerEvent.h"
@@ -11,19 +11,15 @@ Menu::Menu()
     rt::Layout::populate(*this, "Menu");
     // Entries run before the panel: a tap travels from what was hit up to its containers.
     auto entry = [this](const char* name, ScreenId id) {
-        child(name)->addEventListener(
-            rt::PointerEvent::TAP,
-            [this, id](rt::Event&) {
-                hide();
-                showScreen(id);
-            },
-            this);
+        child(name)->addEventListener(rt::PointerEvent::TAP, [this, id](rt::Event&) {
+            hide();
+            showScreen(id);
+        });
     };
     entry("menu_home_btn", Screens::HOME);
     entry("menu_session_btn", Screens::DAY_LIST);
     entry("menu_mysession_btn", Screens::MY_SESSION);
-    addEventListener(
-        rt::PointerEvent::TAP, [this](rt::Event&) { hide(); }, this);
+    addEventListener(rt::PointerEvent::TAP, [this](rt::Event&) { hide(); });
 }
 
 Menu::~Menu() = default;

@@ -5,13 +5,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/Globals.h"
-#include "app/Main.h"
+#include "bin/ScreenTable.h"
+#include "host/Globals.h"
+#include "host/Main.h"
+#include "host/ProgrammeRow.h"
+#include "model/ProgrammeModel.h"
 #include "platform/JsonValue.h"
 #include "platform/Settings.h"
 #include "programme/Programme.h"
-#include "programme/ProgrammeModel.h"
-#include "programme/ProgrammeRow.h"
 #include "runtime/Log.h"
 #include "runtime/Stage.h"
 
@@ -102,7 +103,7 @@ struct App {
         }
     }
     std::shared_ptr<rt::Stage> stage = std::make_shared<rt::Stage>();
-    std::shared_ptr<Main> host = std::make_shared<Main>();
+    std::shared_ptr<Main> host = std::make_shared<Main>(conferenceScreens());
 };
 
 App& app()

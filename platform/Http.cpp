@@ -1,4 +1,5 @@
 #include "platform/Http.h"
+#include "runtime/Paths.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,7 +16,7 @@ namespace {
 
 std::string& assetsFolder()
 {
-    static std::string folder = CONF_ASSETS_DIR;
+    static std::string folder = rt::Paths::assets();
     return folder;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/Settings.h"
+#include "runtime/Paths.h"
 #include "runtime/TextUtil.h"
 
 #include <fstream>
@@ -32,7 +33,7 @@ const Key kKeys[] = {
 
 } // namespace
 
-std::string Settings::defaultPath() { return std::string(CONF_ASSETS_DIR) + "/config/app.ini"; }
+std::string Settings::defaultPath() { return rt::Paths::assets() + "/config/app.ini"; }
 
 Settings Settings::load(const std::string& path)
 {

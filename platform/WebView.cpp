@@ -9,6 +9,7 @@
 #include "platform/WebViewHost.h"
 #include "platform/webview/WebViewBackend.h"
 #include "runtime/Log.h"
+#include "runtime/Paths.h"
 
 // Qt's own hooks for the context that QGuiApplication makes when AA_ShareOpenGLContexts is
 // set before it; exported by QtGui, though not in its public headers.
@@ -48,7 +49,8 @@ ConfWebViewCreate factory()
     tried = true;
     WebViewHost::prepareChromium();
     ensureShareContext();
-    static QLibrary library(QStringLiteral(CONF_WEBVIEW_MODULE));
+    static QLibrary library(QString::fromStdString(
+        rt::Paths::installed("lib/conference-app/libconference-webview.so", CONF_WEBVIEW_MODULE)));
     library.setLoadHints(QLibrary::ExportExternalSymbolsHint);
     create = reinterpret_cast<ConfWebViewCreate>(library.resolve("conf_webview_create"));
     if (!create)

@@ -1,14 +1,11 @@
 #include "programme/FullDetails.h"
 
-#include "app/Globals.h"
-#include "programme/ListHolder.h"
+#include "host/Globals.h"
+#include "host/ListHolder.h"
 #include "runtime/Log.h"
 #include "runtime/TextField.h"
 
-FullDetails::FullDetails()
-    : Screen("FullDetails")
-{
-}
+FullDetails::FullDetails() = default;
 
 FullDetails::~FullDetails() = default;
 
@@ -16,7 +13,7 @@ void FullDetails::build()
 {
     auto scroller = child<rt::Container>("scroller_mc");
     list_ = addTouchList(*scroller, 0);
-    wireBackAndHome(Screens::TALK_LIST);
+    wireBackAndHome();
 
     auto title = child<rt::TextField>("title_txt");
     title->setText(Globals::TITLETEXT.value_or(""));

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/Screen.h"
+#include "host/Screen.h"
 
 class TouchList;
 

@@ -1,17 +1,14 @@
 #include "programme/MainTopic.h"
 
-#include "app/Globals.h"
-#include "programme/ProgrammeModel.h"
-#include "programme/ProgrammeRow.h"
+#include "host/Globals.h"
+#include "host/ProgrammeRow.h"
+#include "model/ProgrammeModel.h"
 
-MainTopic::MainTopic()
-    : Screen("MainTopic")
-{
-}
+MainTopic::MainTopic() = default;
 
 void MainTopic::build()
 {
-    wireBackAndHome(Screens::DAY_LIST);
+    wireBackAndHome();
     halls_ = Globals::HALL_ARR.value_or(std::vector<HallEntry> {});
     auto holder = child<rt::Container>("titleholder_mc");
     for (std::size_t i = 0; i < halls_.size(); ++i) {
@@ -22,7 +19,7 @@ void MainTopic::build()
         row->fitToText({ "topic_bg" });
         row->placeInColumn();
         row->tintBackground("topic_bg", true);
-        row->onTap([this](const ProgrammeRow& r) { onClick(r); }, this);
+        row->onTap([this](const ProgrammeRow& r) { onClick(r); });
         holder->addChild(row);
     }
 }

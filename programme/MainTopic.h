@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/Screen.h"
-#include "programme/HallEntry.h"
+#include "host/Screen.h"
+#include "model/HallEntry.h"
 
 class ProgrammeRow;
 

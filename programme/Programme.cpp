@@ -1,18 +1,15 @@
 #include "programme/Programme.h"
 
-#include "app/Globals.h"
+#include "host/Globals.h"
+#include "host/ProgrammeRow.h"
+#include "model/ProgrammeModel.h"
 #include "platform/Settings.h"
-#include "programme/ProgrammeModel.h"
-#include "programme/ProgrammeRow.h"
 
-Programme::Programme()
-    : Screen("Programme")
-{
-}
+Programme::Programme() = default;
 
 void Programme::build()
 {
-    wireBackAndHome(Screens::HOME);
+    wireBackAndHome();
     child("loader_mc")->setVisible(true);
     std::weak_ptr<Programme> self = std::static_pointer_cast<Programme>(shared_from_this());
     Globals::getData(Globals::settings().feedUrl, [self](const std::string& text) { fetchProgrammeData(self, text); });
@@ -43,7 +40,7 @@ void Programme::getAllDate()
         row->fitToText({ "day_bg" });
         row->placeInColumn();
         row->tintBackground("day_bg");
-        row->onTap([this](const ProgrammeRow& r) { onDaySelect(r); }, this);
+        row->onTap([this](const ProgrammeRow& r) { onDaySelect(r); });
         holder->addChild(row);
     }
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Screen.h"
+#include "host/Screen.h"
 
 class ProgrammeRow;
 

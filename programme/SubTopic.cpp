@@ -1,36 +1,32 @@
 #include "programme/SubTopic.h"
 
-#include "app/Globals.h"
-#include "programme/DragTapGuard.h"
-#include "programme/ListHolder.h"
-#include "programme/ProgrammeModel.h"
-#include "programme/ProgrammeRow.h"
+#include "host/Globals.h"
+#include "host/GuardedList.h"
+#include "host/ProgrammeRow.h"
+#include "model/ProgrammeModel.h"
 
-SubTopic::SubTopic()
-    : Screen("SubTopic")
-{
-}
+SubTopic::SubTopic() = default;
 
 SubTopic::~SubTopic() = default;
 
 void SubTopic::build()
 {
-    wireBackAndHome(Screens::HALL_LIST);
-    auto alert = child("alert_mc");
-    onTap("ok_btn", [alert] { alert->setVisible(false); });
+    wireBackAndHome();
+    // Weakly: the button lies inside the alert, which must not keep itself alive.
+    std::weak_ptr<rt::DisplayObject> alert = child("alert_mc");
+    onTap("ok_btn", [alert] {
+        if (auto shown = alert.lock())
+            shown->setVisible(false);
+    });
     addcomponent();
-    guard_->arm();
 }
 
 void SubTopic::addcomponent()
 {
-    auto holder = child<rt::Container>("detailsholder_mc");
-    list_ = addTouchList(*holder, 20);
-    guard_ = std::make_unique<DragTapGuard>(
-        holder, list_, [this](rt::DisplayObject& row) { onClickDetails(static_cast<const ProgrammeRow&>(row)); });
+    rows_ = std::make_unique<GuardedList>(child<rt::Container>("detailsholder_mc"), 20,
+        [this](rt::DisplayObject& row) { onClickDetails(static_cast<const ProgrammeRow&>(row)); });
     sessions_ = Globals::SESSION_ARR.value_or(std::vector<SessionEntry> {});
-    for (std::size_t i = 0; i < sessions_.size(); ++i) {
-        const SessionEntry& session = sessions_[i];
+    rows_->addRows(sessions_, [](const SessionEntry& session, int index) {
         auto row = std::make_shared<ProgrammeRow>("Session_Comp");
         row->setField("time_txt", session.slot);
         row->makeBold("time_txt");
@@ -38,12 +34,11 @@ void SubTopic::addcomponent()
         row->setField("tid_txt", session.tid.value_or(""));
         row->setField("chair_txt", session.chairpersons.value_or(""));
         row->setField("faculty_txt", session.faculty.value_or(""));
-        row->index = static_cast<int>(i);
+        row->index = index;
         row->tintBackground("topic_bg");
         row->fitToText({ "topic_bg" });
-        guard_->attach(*row);
-        list_->addListItems(row);
-    }
+        return row;
+    });
     child("loader_mc")->setVisible(false);
 }
 

@@ -3,12 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/Screen.h"
-#include "programme/SessionEntry.h"
+#include "host/Screen.h"
+#include "model/SessionEntry.h"
 
-class DragTapGuard;
+class GuardedList;
 class ProgrammeRow;
-class TouchList;
 
 // Screen 8, the session list of the chosen day and hall, in a TouchList; a tap on a session
 // lists its talks.
@@ -23,6 +22,5 @@ private:
     void onClickDetails(const ProgrammeRow& row);
 
     std::vector<SessionEntry> sessions_;
-    std::shared_ptr<TouchList> list_;
-    std::unique_ptr<DragTapGuard> guard_;
+    std::unique_ptr<GuardedList> rows_;
 };

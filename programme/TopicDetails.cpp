@@ -1,35 +1,27 @@
 #include "programme/TopicDetails.h"
 
-#include "app/Globals.h"
-#include "programme/DragTapGuard.h"
-#include "programme/ListHolder.h"
-#include "programme/ProgrammeRow.h"
+#include "host/Globals.h"
+#include "host/GuardedList.h"
+#include "host/ProgrammeRow.h"
 
-TopicDetails::TopicDetails()
-    : Screen("TopicDetails")
-{
-}
+TopicDetails::TopicDetails() = default;
 
 TopicDetails::~TopicDetails() = default;
 
 void TopicDetails::build()
 {
-    wireBackAndHome(Screens::SESSION_LIST);
+    wireBackAndHome();
     addcomponent();
-    guard_->arm();
 }
 
 void TopicDetails::addcomponent()
 {
-    auto holder = child<rt::Container>("detailsholder_mc");
-    list_ = addTouchList(*holder, 20);
-    guard_ = std::make_unique<DragTapGuard>(
-        holder, list_, [this](rt::DisplayObject& row) { onClickDetails(static_cast<const ProgrammeRow&>(row)); });
+    rows_ = std::make_unique<GuardedList>(child<rt::Container>("detailsholder_mc"), 20,
+        [this](rt::DisplayObject& row) { onClickDetails(static_cast<const ProgrammeRow&>(row)); });
     talks_ = Globals::DETAILS_ARR.value_or(std::vector<DetailEntry> {});
     const std::string hall = Globals::HALLTEXT.value_or("");
     const std::string date = Globals::CDATE.value_or("");
-    for (std::size_t i = 0; i < talks_.size(); ++i) {
-        const DetailEntry& talk = talks_[i];
+    rows_->addRows(talks_, [&hall, &date](const DetailEntry& talk, int index) {
         auto row = std::make_shared<ProgrammeRow>("Details_Comp");
         row->setField("time_txt", talk.time);
         row->setField("subtitle_txt", talk.topic.value_or(""));
@@ -42,12 +34,11 @@ void TopicDetails::addcomponent()
         row->setField("chair_txt", talk.chairpersons.value_or(""));
         row->setField("panel_txt", talk.panelmembers.value_or(""));
         row->setField("date_txt", date);
-        row->index = static_cast<int>(i);
+        row->index = index;
         row->tintBackground("details_bg");
         row->fitToText({ "details_bg", "click_mc" });
-        guard_->attach(*row);
-        list_->addListItems(row);
-    }
+        return row;
+    });
 }
 
 void TopicDetails::onClickDetails(const ProgrammeRow& row)

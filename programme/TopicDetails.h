@@ -3,12 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/Screen.h"
-#include "programme/DetailEntry.h"
+#include "host/Screen.h"
+#include "model/DetailEntry.h"
 
-class DragTapGuard;
+class GuardedList;
 class ProgrammeRow;
-class TouchList;
 
 // Screen 9, the talks of the chosen session, in a TouchList; a tap on a talk shows it in full.
 class TopicDetails : public Screen {
@@ -22,6 +21,5 @@ private:
     void onClickDetails(const ProgrammeRow& row);
 
     std::vector<DetailEntry> talks_;
-    std::shared_ptr<TouchList> list_;
-    std::unique_ptr<DragTapGuard> guard_;
+    std::unique_ptr<GuardedList> rows_;
 };

@@ -8,18 +8,8 @@ namespace rt {
 Button::Button()
 {
     setMouseChildren(false);
-    addEventListener(
-        PointerEvent::DOWN, [this](Event&) { setPressed(true); }, this);
-    addEventListener(
-        Event::REMOVED_FROM_STAGE, [this](Event&) { setPressed(false); }, this);
-}
-
-Button::~Button()
-{
-    if (auto stage = pressStage_.lock()) {
-        stage->removeEventListeners(PointerEvent::UP, this);
-        stage->removeEventListeners(PointerEvent::LEAVE, this);
-    }
+    addEventListener(PointerEvent::DOWN, [this](Event&) { setPressed(true); });
+    addEventListener(Event::REMOVED_FROM_STAGE, [this](Event&) { setPressed(false); });
 }
 
 void Button::setPressed(bool pressed)
@@ -33,14 +23,12 @@ void Button::setPressed(bool pressed)
         Stage* stage = this->stage();
         if (!stage)
             return;
-        pressStage_ = std::static_pointer_cast<Stage>(stage->shared_from_this());
         auto release = [this](Event&) { setPressed(false); };
-        stage->addEventListener(PointerEvent::UP, release, this);
-        stage->addEventListener(PointerEvent::LEAVE, release, this);
-    } else if (auto stage = pressStage_.lock()) {
-        stage->removeEventListeners(PointerEvent::UP, this);
-        stage->removeEventListeners(PointerEvent::LEAVE, this);
-        pressStage_.reset();
+        releaseUp_ = stage->listen(PointerEvent::UP, release);
+        releaseLeave_ = stage->listen(PointerEvent::LEAVE, release);
+    } else {
+        releaseUp_.reset();
+        releaseLeave_.reset();
     }
 }
 

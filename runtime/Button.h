@@ -1,12 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include "runtime/Container.h"
+#include "runtime/ListenerHandle.h"
 
 namespace rt {
-
-class Stage;
 
 // A container whose children are its look. Pointer events land on the button itself, never
 // on its children, and it looks pressed (slightly darker) from a press on it until the
@@ -14,7 +11,6 @@ class Stage;
 class Button : public Container {
 public:
     Button();
-    ~Button() override;
 
     [[nodiscard]] bool pressed() const { return pressed_; }
     // How much darker the pressed look is, 0 to 1.
@@ -23,7 +19,9 @@ public:
 private:
     void setPressed(bool pressed);
     bool pressed_ = false;
-    std::weak_ptr<Stage> pressStage_;
+    // The stage watches for the release while the button is pressed.
+    ListenerHandle releaseUp_;
+    ListenerHandle releaseLeave_;
 };
 
 } // namespace rt

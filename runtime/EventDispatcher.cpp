@@ -6,11 +6,37 @@ namespace rt {
 
 int EventDispatcher::nextId_ = 1;
 
-int EventDispatcher::addEventListener(const std::string& type, Listener listener, const void* owner)
+EventDispatcher::~EventDispatcher()
 {
-    int id = nextId_++;
-    listeners_[type].push_back(std::make_shared<Entry>(Entry { id, owner, std::move(listener) }));
-    return id;
+    // Handles that outlive this object must find their listeners gone.
+    for (auto& [type, entries] : listeners_)
+        for (auto& e : entries)
+            e->removed = true;
+}
+
+std::shared_ptr<ListenerEntry> EventDispatcher::add(const std::string& type, Listener listener)
+{
+    auto entry = std::make_shared<ListenerEntry>(ListenerEntry { nextId_++, std::move(listener), this, type });
+    listeners_[type].push_back(entry);
+    return entry;
+}
+
+int EventDispatcher::addEventListener(const std::string& type, Listener listener)
+{
+    return add(type, std::move(listener))->id;
+}
+
+ListenerHandle EventDispatcher::listen(const std::string& type, Listener listener)
+{
+    return ListenerHandle(add(type, std::move(listener)));
+}
+
+void EventDispatcher::remove(ListenerEntry& entry)
+{
+    entry.removed = true;
+    auto it = listeners_.find(entry.type);
+    if (it != listeners_.end())
+        std::erase_if(it->second, [](const auto& e) { return e->removed; });
 }
 
 void EventDispatcher::removeEventListener(const std::string& type, int id)
@@ -18,23 +44,10 @@ void EventDispatcher::removeEventListener(const std::string& type, int id)
     auto it = listeners_.find(type);
     if (it == listeners_.end())
         return;
-    auto& entries = it->second;
-    for (auto& e : entries)
+    for (auto& e : it->second)
         if (e->id == id)
             e->removed = true;
-    std::erase_if(entries, [](const auto& e) { return e->removed; });
-}
-
-void EventDispatcher::removeEventListeners(const std::string& type, const void* owner)
-{
-    auto it = listeners_.find(type);
-    if (it == listeners_.end())
-        return;
-    auto& entries = it->second;
-    for (auto& e : entries)
-        if (e->owner == owner)
-            e->removed = true;
-    std::erase_if(entries, [](const auto& e) { return e->removed; });
+    std::erase_if(it->second, [](const auto& e) { return e->removed; });
 }
 
 void EventDispatcher::removeAllEventListeners()
@@ -49,14 +62,6 @@ bool EventDispatcher::hasEventListener(const std::string& type) const
 {
     auto it = listeners_.find(type);
     return it != listeners_.end() && !it->second.empty();
-}
-
-bool EventDispatcher::hasEventListener(const std::string& type, const void* owner) const
-{
-    auto it = listeners_.find(type);
-    if (it == listeners_.end())
-        return false;
-    return std::any_of(it->second.begin(), it->second.end(), [owner](const auto& e) { return e->owner == owner; });
 }
 
 bool EventDispatcher::dispatchEvent(Event& event)

@@ -7,8 +7,21 @@
 #include <vector>
 
 #include "runtime/Event.h"
+#include "runtime/ListenerHandle.h"
 
 namespace rt {
+
+class EventDispatcher;
+
+// One registered listener. Shared between the dispatcher's list, a delivery in progress and
+// (weakly) its handle, so that removing it while it runs is safe.
+struct ListenerEntry {
+    int id;
+    std::function<void(Event&)> listener;
+    EventDispatcher* dispatcher;
+    std::string type;
+    bool removed = false;
+};
 
 // Holds listeners per event type and delivers events. Delivery lives in dispatchEvent alone:
 // the path from the target up through its containers is built first, then the listeners
@@ -18,19 +31,19 @@ public:
     using Listener = std::function<void(Event&)>;
 
     EventDispatcher() = default;
-    virtual ~EventDispatcher() = default;
+    virtual ~EventDispatcher();
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
 
-    // Returns an id for removeEventListener. The owner is a tag (usually the object that
-    // registered) with which all of its listeners of a type can be removed at once.
-    int addEventListener(const std::string& type, Listener listener, const void* owner = nullptr);
+    // A listener for as long as this object lives (an object listening to itself or to its own
+    // children). Returns an id for removeEventListener.
+    int addEventListener(const std::string& type, Listener listener);
+    // A listener for as long as the returned handle lives.
+    [[nodiscard]] ListenerHandle listen(const std::string& type, Listener listener);
     void removeEventListener(const std::string& type, int id);
-    void removeEventListeners(const std::string& type, const void* owner);
     // Drops every listener of every type (a discarded tree lets go of what they hold).
     void removeAllEventListeners();
     [[nodiscard]] bool hasEventListener(const std::string& type) const;
-    [[nodiscard]] bool hasEventListener(const std::string& type, const void* owner) const;
 
     // Delivers the event to this object and, if it bubbles, to each container in turn.
     // Returns false if a listener prevented its default action.
@@ -43,14 +56,11 @@ protected:
     [[nodiscard]] virtual std::shared_ptr<void> keepAlive() { return {}; }
 
 private:
-    struct Entry {
-        int id;
-        const void* owner;
-        Listener listener;
-        bool removed = false;
-    };
+    friend class ListenerHandle;
+    std::shared_ptr<ListenerEntry> add(const std::string& type, Listener listener);
+    void remove(ListenerEntry& entry);
     void deliver(Event& event);
-    std::map<std::string, std::vector<std::shared_ptr<Entry>>, std::less<>> listeners_;
+    std::map<std::string, std::vector<std::shared_ptr<ListenerEntry>>, std::less<>> listeners_;
     static int nextId_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "runtime/Button.h"
 #include "runtime/HtmlText.h"
+#include "runtime/Paths.h"
 #include "runtime/Picture.h"
 #include "runtime/TextField.h"
 
@@ -16,7 +17,7 @@ namespace rt {
 namespace {
 
 struct Registry {
-    std::string directory = CONF_ASSETS_DIR "/layout";
+    std::string directory = Paths::assets() + "/layout";
     std::map<std::string, QJsonObject> cache;
     std::map<std::string, Layout::Factory> classes;
     int depth = 0; // symbols being built inside each other

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "runtime/LayoutError.h"
+#include "runtime/Paths.h"
 
 namespace rt {
 
@@ -19,7 +20,7 @@ std::shared_ptr<Picture> Picture::fromAsset(const std::string& path)
 {
     QString file = QString::fromStdString(path);
     if (QDir::isRelativePath(file))
-        file = QStringLiteral(CONF_ASSETS_DIR "/") + file;
+        file = QString::fromStdString(Paths::assets() + "/") + file;
     QImage image(file);
     if (image.isNull())
         throw LayoutError("picture: cannot read \"" + file.toStdString() + "\"");

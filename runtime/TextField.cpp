@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "runtime/HtmlText.h"
+#include "runtime/Paths.h"
 
 namespace rt {
 
@@ -27,7 +28,7 @@ void ensureFonts()
     if (QFontDatabase::families().contains(QStringLiteral("Open Sans")))
         return;
     for (const QString& dir :
-        { QStringLiteral(CONF_ASSETS_DIR "/fonts"), QStringLiteral("/usr/share/fonts/truetype/open-sans") }) {
+        { QString::fromStdString(Paths::assets() + "/fonts"), QStringLiteral("/usr/share/fonts/truetype/open-sans") }) {
         const QStringList files = QDir(dir).entryList({ QStringLiteral("*.ttf") }, QDir::Files);
         for (const QString& file : files)
             QFontDatabase::addApplicationFont(dir + QLatin1Char('/') + file);

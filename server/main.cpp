@@ -1,5 +1,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <cstdio>
 
 #include "server/ConferenceServer.h"
@@ -23,7 +24,11 @@ int main(int argc, char** argv)
     parser.setApplicationDescription("Local conference server");
     parser.addHelpOption();
     parser.addOption({ "port", "Port on 127.0.0.1 (0: any free port).", "N", "8470" });
-    parser.addOption({ "data", "Data folder.", "DIR", CONF_SERVER_DATA_DIR });
+    // An installed server finds its sample data beside itself, a built one in the source tree.
+    QString data = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/conference-app/server-data");
+    if (!QDir(data).exists())
+        data = QStringLiteral(CONF_SERVER_DATA_DIR);
+    parser.addOption({ "data", "Data folder.", "DIR", data });
     parser.process(app);
 
     bool ok = false;

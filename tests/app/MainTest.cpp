@@ -1,9 +1,9 @@
 #include <ctime>
 #include <gtest/gtest.h>
 
-#include "app/Globals.h"
-#include "app/Main.h"
-#include "app/Screen.h"
+#include "host/Globals.h"
+#include "host/Main.h"
+#include "host/Screen.h"
 #include "platform/Application.h"
 #include "platform/Http.h"
 #include "platform/WebView.h"
@@ -146,6 +146,22 @@ TEST(ScreenHost, ShowingAScreenTakesTheOldOneOffTheScreen)
     EXPECT_TRUE(host.screen()->onStage());
 }
 
+TEST(ScreenHost, AScreenLeftWhileItsLoadIsPendingIsFreedAndTheLateReplyTouchesNothing)
+{
+    AppFixture app;
+    ASSERT_TRUE(app.startServer());
+    Main& host = app.startApp();
+    ASSERT_TRUE(app.waitForScreen(Screens::HOME));
+    host.showScreen(Screens::DAY_LIST); // asks for the feed
+    std::weak_ptr<Screen> left = host.screen();
+    host.showScreen(Screens::HOME);
+    EXPECT_TRUE(left.expired());
+    // The reply still arrives and is stored; nothing of the day list is built.
+    ASSERT_TRUE(waitUntil([] { return Globals::PROGRAMME_JSON_DATA.has_value(); }));
+    EXPECT_EQ(host.currentScreen(), Screens::HOME);
+    EXPECT_FALSE(app.find("Day_Comp"));
+}
+
 struct BackCase {
     ScreenId from;
     ScreenId to; // 0: the app exits
@@ -170,11 +186,23 @@ TEST_P(BackKeyOnArm, FollowsTheTable)
     Globals::releaseWebView(Globals::WEBVIEW);
 }
 
+TEST_P(BackKeyOnArm, TheBackButtonLeadsWhereTheKeyDoes)
+{
+    if (GetParam().to == 0)
+        GTEST_SKIP() << "the splash and home have no back button";
+    AppFixture app;
+    Main& host = app.startApp();
+    host.showScreen(GetParam().from);
+    app.tap("back_btn");
+    EXPECT_EQ(host.currentScreen(), GetParam().to);
+    Globals::releaseWebView(Globals::WEBVIEW);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, BackKeyOnArm,
-    testing::Values(BackCase { 1, 0 }, BackCase { 2, 0 }, BackCase { 3, 2 }, BackCase { 5, 2 }, BackCase { 6, 2 },
-        BackCase { 7, 6 }, BackCase { 8, 7 }, BackCase { 9, 8 }, BackCase { 10, 9 }, BackCase { 11, 2 },
-        BackCase { 12, 2 }, BackCase { 13, 2 }, BackCase { 14, 2 }, BackCase { 15, 14 }, BackCase { 16, 2 },
-        BackCase { 17, 2 }),
+    testing::Values(BackCase { 1, 0 }, BackCase { 2, 0 }, BackCase { 3, 2 }, BackCase { 4, 2 }, BackCase { 5, 2 },
+        BackCase { 6, 2 }, BackCase { 7, 6 }, BackCase { 8, 7 }, BackCase { 9, 8 }, BackCase { 10, 9 },
+        BackCase { 11, 2 }, BackCase { 12, 2 }, BackCase { 13, 2 }, BackCase { 14, 2 }, BackCase { 15, 14 },
+        BackCase { 16, 2 }, BackCase { 17, 2 }),
     [](const auto& info) { return "from" + std::to_string(info.param.from); });
 
 TEST(BackKey, OnTheSplashWhileTheNoticesLoadExits)

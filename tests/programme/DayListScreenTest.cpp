@@ -2,7 +2,7 @@
 // The feed holds records that are not objects or have no day: they give no row.
 #include "ProgrammeScreenFixture.h"
 
-#include "programme/ProgrammeModel.h"
+#include "model/ProgrammeModel.h"
 
 namespace {
 

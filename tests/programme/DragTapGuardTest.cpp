@@ -2,7 +2,7 @@
 // pointer events as a finger would; time stands still on the test clock.
 #include <gtest/gtest.h>
 
-#include "programme/DragTapGuard.h"
+#include "host/DragTapGuard.h"
 #include "runtime/Container.h"
 #include "runtime/ManualClock.h"
 #include "runtime/PointerEvent.h"

@@ -2,7 +2,7 @@
 // drag-versus-tap guard on the two lists that scroll.
 #include "ProgrammeScreenFixture.h"
 
-#include "programme/ProgrammeModel.h"
+#include "model/ProgrammeModel.h"
 #include "runtime/PointerEvent.h"
 #include "runtime/Stage.h"
 #include "touchlist/controls/TouchList.h"

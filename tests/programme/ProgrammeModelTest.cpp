@@ -3,7 +3,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "programme/ProgrammeModel.h"
+#include "model/ProgrammeModel.h"
 
 namespace {
 

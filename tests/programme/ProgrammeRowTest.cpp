@@ -2,7 +2,7 @@
 // background covers them all.
 #include <gtest/gtest.h>
 
-#include "programme/ProgrammeRow.h"
+#include "host/ProgrammeRow.h"
 #include "runtime/TextField.h"
 
 namespace {

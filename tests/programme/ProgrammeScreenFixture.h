@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
-#include "app/Main.h"
-#include "app/Screen.h"
-#include "programme/ProgrammeRow.h"
+#include "host/Globals.h"
+#include "host/Main.h"
+#include "host/ProgrammeRow.h"
+#include "host/Screen.h"
 #include "runtime/Log.h"
 #include "runtime/TextField.h"
 #include "tests/support/AppFixture.h"

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "programme/ProgrammeModel.h"
+#include "model/ProgrammeModel.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/Wait.h"
 

@@ -170,3 +170,57 @@ TEST(Events, ButtonTakesTapsItselfAndLooksPressedUntilReleasedAnywhere)
     EXPECT_FALSE(button->pressed());
     EXPECT_EQ(taps, 1);
 }
+
+namespace {
+
+TEST(ListenerHandle, RemovesItsListenerWhenDestroyedOrReset)
+{
+    auto object = std::make_shared<rt::DisplayObject>();
+    int calls = 0;
+    {
+        rt::ListenerHandle handle = object->listen("ping", [&](rt::Event&) { ++calls; });
+        rt::Event ping("ping");
+        object->dispatchEvent(ping);
+        EXPECT_TRUE(handle.active());
+    }
+    rt::Event ping("ping");
+    object->dispatchEvent(ping);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(object->hasEventListener("ping"));
+
+    rt::ListenerHandle moved;
+    {
+        rt::ListenerHandle first = object->listen("ping", [&](rt::Event&) { ++calls; });
+        moved = std::move(first);
+    }
+    object->dispatchEvent(ping);
+    EXPECT_EQ(calls, 2); // the moved-to handle still holds it
+    moved.reset();
+    object->dispatchEvent(ping);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(ListenerHandle, OutlivingTheObjectOrEndingItsOwnListenerIsHarmless)
+{
+    rt::ListenerHandle late;
+    {
+        auto object = std::make_shared<rt::DisplayObject>();
+        late = object->listen("ping", [](rt::Event&) {});
+    }
+    EXPECT_FALSE(late.active());
+    late.reset(); // the object is gone: nothing to do
+
+    auto object = std::make_shared<rt::DisplayObject>();
+    int calls = 0;
+    rt::ListenerHandle self;
+    self = object->listen("ping", [&](rt::Event&) {
+        ++calls;
+        self.reset(); // a listener that ends itself while it runs
+    });
+    rt::Event ping("ping");
+    object->dispatchEvent(ping);
+    object->dispatchEvent(ping);
+    EXPECT_EQ(calls, 1);
+}
+
+} // namespace

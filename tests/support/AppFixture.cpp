@@ -5,8 +5,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-#include "app/Globals.h"
 #include "app/Menu.h"
+#include "bin/ScreenTable.h"
+#include "host/Globals.h"
 #include "platform/Application.h"
 #include "platform/KeyValueStore.h"
 #include "platform/UrlOpener.h"
@@ -98,7 +99,7 @@ Main& AppFixture::startApp(const platform::Settings& s)
 {
     Globals::configure(s);
     Menu::registerClass();
-    main = std::make_shared<Main>();
+    main = std::make_shared<Main>(conferenceScreens());
     stage->addChild(main);
     main->start();
     return *main;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Main.h"
+#include "host/Main.h"
 #include "platform/Settings.h"
 #include "runtime/Stage.h"
 #include "tests/support/LocalServer.h"

@@ -212,7 +212,7 @@ TEST_F(TouchListTest, TakenOffTheScreenStopsAndDropsItsItems)
     EXPECT_FALSE(probe.tapEnabled());
     EXPECT_EQ(probe.tapItem(), renderer);
     EXPECT_EQ(list->numChildren(), 0);
-    EXPECT_FALSE(stage->hasEventListener(rt::PointerEvent::MOVE, list.get()));
+    EXPECT_FALSE(stage->hasEventListener(rt::PointerEvent::MOVE));
 
     tick(20);
     EXPECT_TRUE(log.empty());

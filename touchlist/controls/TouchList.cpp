@@ -17,26 +17,14 @@ TouchList::TouchList(double width, double height, double verticalGap)
     , listHeight(height)
     , scrollAreaHeight(height)
 {
-    addEventListener(
-        Event::ADDED_TO_STAGE, [this](Event&) { init(); }, this);
-    addEventListener(
-        Event::REMOVED_FROM_STAGE, [this](Event&) { destroy(); }, this);
-}
-
-TouchList::~TouchList()
-{
-    // Items and the stage may outlive the control; none of their listeners may call into it.
-    unwatchStage();
-    if (list)
-        for (const auto& item : list->children())
-            stopListeningToItem(*item);
+    onAdded = listen(Event::ADDED_TO_STAGE, [this](Event&) { init(); });
+    onRemoved = listen(Event::REMOVED_FROM_STAGE, [this](Event&) { destroy(); });
 }
 
 void TouchList::init()
 {
-    removeEventListeners(Event::ADDED_TO_STAGE, this);
-    addEventListener(
-        PointerEvent::DOWN, [this](Event& e) { onMouseDown(e); }, this);
+    onAdded.reset();
+    onDown = listen(PointerEvent::DOWN, [this](Event& e) { onMouseDown(e); });
     listTimer = std::make_unique<rt::Timer>(33);
     listTimer->onTick = [this] { onListTimer(); };
     listTimer->start();
@@ -47,7 +35,7 @@ void TouchList::init()
 
 void TouchList::destroy()
 {
-    removeEventListeners(Event::REMOVED_FROM_STAGE, this);
+    onRemoved.reset();
     removeListItems();
     tapDelayTime = 0;
     tapEnabled = false;
@@ -169,17 +157,11 @@ void TouchList::resize(double width, double height)
 
 void TouchList::listenToItem(rt::DisplayObject& item)
 {
-    item.addEventListener(
-        ListItemEvent::ITEM_SELECTED, [this](Event& e) { handleItemSelected(e); }, this);
-    item.addEventListener(
-        ListItemEvent::ITEM_PRESS, [this](Event& e) { handleItemPress(e); }, this);
+    itemListeners[&item] = { item.listen(ListItemEvent::ITEM_SELECTED, [this](Event& e) { handleItemSelected(e); }),
+        item.listen(ListItemEvent::ITEM_PRESS, [this](Event& e) { handleItemPress(e); }) };
 }
 
-void TouchList::stopListeningToItem(rt::DisplayObject& item)
-{
-    item.removeEventListeners(ListItemEvent::ITEM_SELECTED, this);
-    item.removeEventListeners(ListItemEvent::ITEM_PRESS, this);
-}
+void TouchList::stopListeningToItem(rt::DisplayObject& item) { itemListeners.erase(&item); }
 
 double TouchList::pointerY(const Event& event) const
 {
@@ -191,51 +173,36 @@ double TouchList::pointerY(const Event& event) const
 void TouchList::watchStage()
 {
     rt::Stage* s = stage();
-    auto shared = s ? s->weak_from_this().lock() : nullptr;
-    if (!shared)
+    if (!s)
         return;
-    watchedStage = shared;
     // Events that land on the control reach it before the stage and are handled there.
     auto outside = [this](const Event& e) {
         auto* target = dynamic_cast<rt::DisplayObject*>(e.target());
         return !target || !contains(target);
     };
-    s->addEventListener(
-        PointerEvent::MOVE,
-        [this, outside](Event& e) {
-            if (outside(e))
-                onMouseMove(e);
-        },
-        this);
-    s->addEventListener(
-        PointerEvent::UP,
-        [this, outside](Event& e) {
-            if (outside(e))
-                onMouseUp(e);
-        },
-        this);
-    s->addEventListener(
-        PointerEvent::LEAVE, [this](Event& e) { onMouseUp(e); }, this);
+    stageMove = s->listen(PointerEvent::MOVE, [this, outside](Event& e) {
+        if (outside(e))
+            onMouseMove(e);
+    });
+    stageUp = s->listen(PointerEvent::UP, [this, outside](Event& e) {
+        if (outside(e))
+            onMouseUp(e);
+    });
+    stageLeave = s->listen(PointerEvent::LEAVE, [this](Event& e) { onMouseUp(e); });
 }
 
 void TouchList::unwatchStage()
 {
-    auto s = watchedStage.lock();
-    watchedStage.reset();
-    if (!s)
-        return;
-    s->removeEventListeners(PointerEvent::MOVE, this);
-    s->removeEventListeners(PointerEvent::UP, this);
-    s->removeEventListeners(PointerEvent::LEAVE, this);
+    stageMove.reset();
+    stageUp.reset();
+    stageLeave.reset();
 }
 
 void TouchList::onMouseDown(Event& event)
 {
-    addEventListener(
-        PointerEvent::MOVE, [this](Event& e) { onMouseMove(e); }, this);
-    addEventListener(
-        PointerEvent::UP, [this](Event& e) { onMouseUp(e); }, this);
-    removeEventListeners(PointerEvent::DOWN, this);
+    onMove = listen(PointerEvent::MOVE, [this](Event& e) { onMouseMove(e); });
+    onUp = listen(PointerEvent::UP, [this](Event& e) { onMouseUp(e); });
+    onDown.reset();
     watchStage();
     inertiaY = 0;
     firstY = pointerY(event);
@@ -270,11 +237,10 @@ void TouchList::onMouseMove(Event& event)
 void TouchList::onMouseUp(Event&)
 {
     unwatchStage();
-    removeEventListeners(PointerEvent::MOVE, this);
-    removeEventListeners(PointerEvent::UP, this);
-    if (!hasEventListener(PointerEvent::DOWN, this))
-        addEventListener(
-            PointerEvent::DOWN, [this](Event& e) { onMouseDown(e); }, this);
+    onMove.reset();
+    onUp.reset();
+    if (!onDown.active())
+        onDown = listen(PointerEvent::DOWN, [this](Event& e) { onMouseDown(e); });
     if (isTouching) {
         isTouching = false;
         inertiaY = diffY;

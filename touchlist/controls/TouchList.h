@@ -1,15 +1,14 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <utility>
 
 #include "runtime/Container.h"
+#include "runtime/ListenerHandle.h"
 #include "runtime/Timer.h"
 
 class ITouchListItemRenderer;
-
-namespace rt {
-class Stage;
-}
 
 // A vertical column of items inside a fixed area that follows the finger, glides on after a
 // flick and springs back when pulled past either end. Only `list` moves; its y is the scroll
@@ -18,7 +17,6 @@ class Stage;
 class TouchList : public rt::Container {
 public:
     TouchList(double width, double height, double verticalGap);
-    ~TouchList() override;
 
     // Appends any display item below the last one, with verticalGap after it.
     void addListItems(const std::shared_ptr<rt::DisplayObject>& item);
@@ -88,5 +86,9 @@ private:
     double maxTapDelayTime = 5;
 
     bool spent = false;
-    std::weak_ptr<rt::DisplayObject> watchedStage;
+
+    // Every listener the control has on itself, its items and the stage ends with it.
+    rt::ListenerHandle onAdded, onRemoved, onDown, onMove, onUp;
+    rt::ListenerHandle stageMove, stageUp, stageLeave;
+    std::map<const rt::DisplayObject*, std::pair<rt::ListenerHandle, rt::ListenerHandle>> itemListeners;
 };

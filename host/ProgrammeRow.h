@@ -32,7 +32,7 @@ public:
     void tintBackground(const std::string& name, bool startWithSecond = false) const;
 
     // Runs the handler on each tap on the row (whichever of its children was hit).
-    void onTap(std::function<void(const ProgrammeRow&)> handler, const void* owner);
+    void onTap(std::function<void(const ProgrammeRow&)> handler);
     // Places the row in a plain column of rows: (its own height + 20) times its index.
     void placeInColumn();
 

@@ -21,6 +21,8 @@ constexpr ScreenId NOTICES = 14;
 constexpr ScreenId NOTICE_DETAILS = 15;
 constexpr ScreenId FACULTY = 16;
 constexpr ScreenId HIGHLIGHTS = 17;
+// Not a screen: where the back key leads from the splash and home, which end the app.
+constexpr ScreenId EXIT = 0;
 constexpr ScreenId FIRST = 1;
 constexpr ScreenId LAST = 17;
 } // namespace Screens

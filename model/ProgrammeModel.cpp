@@ -1,4 +1,4 @@
-#include "programme/ProgrammeModel.h"
+#include "model/ProgrammeModel.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -1,4 +1,4 @@
-#include "programme/ProgrammeRecord.h"
+#include "model/ProgrammeRecord.h"
 
 #include "platform/JsonValue.h"
 

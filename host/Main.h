@@ -1,9 +1,10 @@
 #pragma once
 
-#include <functional>
 #include <memory>
+#include <string>
 
-#include "app/ScreenId.h"
+#include "host/ScreenId.h"
+#include "host/ScreenRow.h"
 #include "runtime/Container.h"
 
 namespace platform {
@@ -12,11 +13,12 @@ class KeyEvent;
 class Screen;
 
 // The screen host: the root of everything the app shows. Shows one numbered screen at a
-// time, building it anew each time, holds the side menu panel `sidescreen_mc`, runs the
-// splash sequence and, on "ARM" devices only, answers activation and the back key.
+// time, building it anew each time from its row of the screen table, holds the side menu
+// panel `sidescreen_mc`, runs the splash sequence and, on "ARM" devices only, answers
+// activation and the back key.
 class Main : public rt::Container {
 public:
-    Main();
+    explicit Main(ScreenTable table);
     ~Main() override;
 
     // The constructor's start-up steps; run once the host is on the stage.
@@ -26,10 +28,8 @@ public:
     void showScreen(ScreenId id);
     [[nodiscard]] ScreenId currentScreen() const { return current_; }
     [[nodiscard]] const std::shared_ptr<Screen>& screen() const { return screen_; }
-
-    // The factory of a screen class; a table in ScreenTable.cpp gives one per number.
-    using Factory = std::function<std::shared_ptr<Screen>()>;
-    [[nodiscard]] static Factory factoryFor(ScreenId id);
+    // The row of that number, or null.
+    [[nodiscard]] const ScreenRow* row(ScreenId id) const;
 
     void handleActivate();
     void handleKeys(platform::KeyEvent& event);
@@ -38,11 +38,10 @@ private:
     void onSplash();
     void onHotelList(const std::string& text);
     void onNotificationList(const std::string& text);
-    void keepMenuOnTop();
 
+    ScreenTable table_;
     ScreenId current_ = 0;
     std::shared_ptr<Screen> screen_;
     int activateHandler_ = 0;
     int keyHandler_ = 0;
-    std::shared_ptr<bool> alive_;
 };

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "programme/DetailEntry.h"
-#include "programme/HallEntry.h"
-#include "programme/ProgrammeRecord.h"
-#include "programme/SessionEntry.h"
+#include "model/DetailEntry.h"
+#include "model/HallEntry.h"
+#include "model/ProgrammeRecord.h"
+#include "model/SessionEntry.h"
 
 // What the programme drill-down reads out of the flat feed: the days, the halls of a day,
 // the sessions of a hall and the talks of a session. Every comparison is on field texts,

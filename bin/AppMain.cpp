@@ -2,10 +2,11 @@
 #include <QTimer>
 #include <iostream>
 
-#include "app/AppOptions.h"
-#include "app/Globals.h"
-#include "app/Main.h"
 #include "app/Menu.h"
+#include "bin/AppOptions.h"
+#include "bin/ScreenTable.h"
+#include "host/Globals.h"
+#include "host/Main.h"
 #include "platform/Application.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Settings.h"
@@ -83,7 +84,7 @@ int main(int argc, char** argv)
     }
     try {
         Menu::registerClass();
-        host = std::make_shared<Main>();
+        host = std::make_shared<Main>(conferenceScreens());
         stage->addChild(host);
         window.show();
         host->start();

@@ -1,4 +1,4 @@
-#include "app/AppOptions.h"
+#include "bin/AppOptions.h"
 
 #include <cstdio>
 

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+
+#include "runtime/ListenerHandle.h"
 
 namespace rt {
 class DisplayObject;
@@ -14,7 +17,7 @@ class TouchList;
 // press on the holder it watches the moves over the holder: while the list reports a drag,
 // every row loses its tap handler; on the next move outside a drag every row gets it back.
 // The list sits inside the holder, so it has already taken each move into account when the
-// holder hears of it.
+// holder hears of it. Every listener it adds ends with it.
 class DragTapGuard {
 public:
     // The handler is told which row (the list item) was tapped.
@@ -24,7 +27,6 @@ public:
     DragTapGuard(const std::shared_ptr<rt::DisplayObject>& holder, RowHandler handler, std::string tapTargetName = {});
     DragTapGuard(const std::shared_ptr<rt::DisplayObject>& holder, const std::shared_ptr<TouchList>& list,
         RowHandler handler, std::string tapTargetName = {});
-    ~DragTapGuard();
     DragTapGuard(const DragTapGuard&) = delete;
     DragTapGuard& operator=(const DragTapGuard&) = delete;
 
@@ -47,4 +49,8 @@ private:
     std::weak_ptr<TouchList> list_;
     RowHandler handler_;
     std::string tapTargetName_;
+    rt::ListenerHandle onDown_;
+    rt::ListenerHandle onMove_;
+    // The tap handler of each row that has one, by the row.
+    std::map<const rt::DisplayObject*, rt::ListenerHandle> taps_;
 };

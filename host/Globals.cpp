@@ -1,4 +1,4 @@
-#include "app/Globals.h"
+#include "host/Globals.h"
 
 #include <ctime>
 
@@ -27,32 +27,9 @@ std::unique_ptr<platform::KeyValueStore>& storeHolder()
 }
 } // namespace
 
-std::optional<std::vector<platform::XmlElement>> Globals::HOTEL_XMLLIST;
-std::optional<std::vector<platform::XmlElement>> Globals::NOTIFICATION_XMLLIST;
-std::optional<std::vector<ProgrammeRecord>> Globals::PROGRAMME_JSON_DATA;
-std::optional<std::string> Globals::CDATE;
-std::optional<std::vector<HallEntry>> Globals::HALL_ARR;
-std::optional<std::string> Globals::HALLTEXT;
-std::optional<std::string> Globals::PARENT_ID;
-std::optional<std::vector<SessionEntry>> Globals::SESSION_ARR;
-std::optional<std::string> Globals::TID;
-std::optional<std::string> Globals::CHAIR_PERSON;
-std::optional<std::vector<DetailEntry>> Globals::DETAILS_ARR;
-std::optional<std::string> Globals::DETAILS;
-std::optional<std::string> Globals::FULL_TIME;
-std::optional<std::string> Globals::TITLETEXT;
-std::optional<platform::XmlDocument> Globals::SESSION_XML;
-std::optional<std::vector<platform::XmlElement>> Globals::SESSION_XMLLIST;
-std::int32_t Globals::SESSION_COUNT = 0;
-std::optional<std::string> Globals::NOTIFICATION_TITLE;
-std::optional<std::string> Globals::NOTIFICATION_DATE;
-std::optional<std::string> Globals::NOTIFICATION_TIME;
-std::shared_ptr<platform::WebView> Globals::WEBVIEW;
-std::shared_ptr<platform::WebView> Globals::MAP_WEB_VIEW;
-std::shared_ptr<rt::DisplayObject> Globals::IFRAME_MC;
-std::string Globals::BACKEND_USER_ID;
-std::string Globals::SERVER_URL;
-std::string Globals::IMEI;
+#define CONF_GLOBALS_DEFINE(type, name, start) type Globals::name = start;
+CONF_GLOBALS_FIELDS(CONF_GLOBALS_DEFINE)
+#undef CONF_GLOBALS_DEFINE
 
 const platform::Settings& Globals::settings() { return settingsStore(); }
 
@@ -65,32 +42,14 @@ void Globals::configure(const platform::Settings& settings)
 
 void Globals::reset()
 {
-    HOTEL_XMLLIST.reset();
-    NOTIFICATION_XMLLIST.reset();
-    PROGRAMME_JSON_DATA.reset();
-    CDATE.reset();
-    HALL_ARR.reset();
-    HALLTEXT.reset();
-    PARENT_ID.reset();
-    SESSION_ARR.reset();
-    TID.reset();
-    CHAIR_PERSON.reset();
-    DETAILS_ARR.reset();
-    DETAILS.reset();
-    FULL_TIME.reset();
-    TITLETEXT.reset();
-    SESSION_XML.reset();
-    SESSION_XMLLIST.reset();
-    SESSION_COUNT = 0;
-    NOTIFICATION_TITLE.reset();
-    NOTIFICATION_DATE.reset();
-    NOTIFICATION_TIME.reset();
-    if (WEBVIEW)
-        releaseWebView(WEBVIEW);
-    if (MAP_WEB_VIEW)
-        releaseWebView(MAP_WEB_VIEW);
-    IFRAME_MC.reset();
-    BACKEND_USER_ID.clear();
+    releaseWebView(WEBVIEW);
+    releaseWebView(MAP_WEB_VIEW);
+#define CONF_GLOBALS_RESET(type, name, start) name = start;
+    CONF_GLOBALS_FIELDS(CONF_GLOBALS_RESET)
+#undef CONF_GLOBALS_RESET
+    // The settings outlive a reset: a test configures once and may start several runs.
+    SERVER_URL = settingsStore().serverUrl;
+    IMEI = settingsStore().imei;
     storeHolder().reset();
 }
 

@@ -1,4 +1,4 @@
-#include "programme/ProgrammeRow.h"
+#include "host/ProgrammeRow.h"
 
 #include <algorithm>
 
@@ -33,10 +33,9 @@ void ProgrammeRow::tintBackground(const std::string& name, bool startWithSecond)
     child(name)->setTint(even ? EVEN_TINT : ODD_TINT);
 }
 
-void ProgrammeRow::onTap(std::function<void(const ProgrammeRow&)> handler, const void* owner)
+void ProgrammeRow::onTap(std::function<void(const ProgrammeRow&)> handler)
 {
-    addEventListener(
-        rt::PointerEvent::TAP, [this, handler = std::move(handler)](rt::Event&) { handler(*this); }, owner);
+    addEventListener(rt::PointerEvent::TAP, [this, handler = std::move(handler)](rt::Event&) { handler(*this); });
 }
 
 void ProgrammeRow::placeInColumn() { setY((height() + 20) * index); }

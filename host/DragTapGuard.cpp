@@ -1,4 +1,4 @@
-#include "programme/DragTapGuard.h"
+#include "host/DragTapGuard.h"
 
 #include "runtime/Container.h"
 #include "runtime/PointerEvent.h"
@@ -19,19 +19,6 @@ DragTapGuard::DragTapGuard(const std::shared_ptr<rt::DisplayObject>& holder, con
     list_ = list;
 }
 
-DragTapGuard::~DragTapGuard()
-{
-    // Rows and holder may outlive the screen that owns the guard; none may call back into it.
-    if (auto holder = holder_.lock()) {
-        holder->removeEventListeners(rt::PointerEvent::DOWN, this);
-        holder->removeEventListeners(rt::PointerEvent::MOVE, this);
-    }
-    if (auto list = list_.lock(); list && list->list) {
-        for (const auto& row : list->list->children())
-            detach(*row);
-    }
-}
-
 void DragTapGuard::setList(const std::shared_ptr<TouchList>& list) { list_ = list; }
 
 rt::DisplayObject* DragTapGuard::tapTarget(const rt::DisplayObject& row) const
@@ -44,47 +31,38 @@ rt::DisplayObject* DragTapGuard::tapTarget(const rt::DisplayObject& row) const
 
 bool DragTapGuard::hasHandler(const rt::DisplayObject& row) const
 {
-    auto* target = tapTarget(row);
-    return target && target->hasEventListener(rt::PointerEvent::TAP, this);
+    auto it = taps_.find(&row);
+    return it != taps_.end() && it->second.active();
 }
 
 void DragTapGuard::attach(rt::DisplayObject& row)
 {
     auto* target = tapTarget(row);
-    if (!target || target->hasEventListener(rt::PointerEvent::TAP, this))
+    if (!target || hasHandler(row))
         return;
     std::weak_ptr<rt::DisplayObject> weakRow = row.shared_from_this();
-    target->addEventListener(
-        rt::PointerEvent::TAP,
-        [this, weakRow](rt::Event&) {
-            if (auto r = weakRow.lock())
-                handler_(*r);
-        },
-        this);
+    taps_[&row] = target->listen(rt::PointerEvent::TAP, [this, weakRow](rt::Event&) {
+        if (auto r = weakRow.lock())
+            handler_(*r);
+    });
 }
 
-void DragTapGuard::detach(rt::DisplayObject& row)
-{
-    if (auto* target = tapTarget(row))
-        target->removeEventListeners(rt::PointerEvent::TAP, this);
-}
+void DragTapGuard::detach(rt::DisplayObject& row) { taps_.erase(&row); }
 
 void DragTapGuard::arm()
 {
     auto holder = holder_.lock();
-    if (!holder || holder->hasEventListener(rt::PointerEvent::DOWN, this))
+    if (!holder || onDown_.active())
         return;
-    holder->addEventListener(
-        rt::PointerEvent::DOWN, [this](rt::Event& e) { on_MouseDown(e); }, this);
+    onDown_ = holder->listen(rt::PointerEvent::DOWN, [this](rt::Event& e) { on_MouseDown(e); });
 }
 
 void DragTapGuard::on_MouseDown(rt::Event&)
 {
     auto holder = holder_.lock();
-    if (!holder || holder->hasEventListener(rt::PointerEvent::MOVE, this))
+    if (!holder || onMove_.active())
         return;
-    holder->addEventListener(
-        rt::PointerEvent::MOVE, [this](rt::Event& e) { on_MouseMove(e); }, this);
+    onMove_ = holder->listen(rt::PointerEvent::MOVE, [this](rt::Event& e) { on_MouseMove(e); });
 }
 
 void DragTapGuard::on_MouseMove(rt::Event&)
