@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "fuzz/FuzzInput.h"
-#include "programme/ProgrammeModel.h"
+#include "model/ProgrammeModel.h"
 
 namespace {
 
