@@ -9,6 +9,7 @@
 #include <random>
 #include <set>
 
+#include "runtime/Layout.h"
 #include "tests/support/AppProcess.h"
 #include "tests/support/LocalServer.h"
 
@@ -34,7 +35,7 @@ std::uint64_t baseSeed()
 std::vector<std::string> tapTargets()
 {
     std::set<std::string> names;
-    const QDir dir(CONF_ASSETS_DIR "/layout");
+    const QDir dir(QString::fromStdString(rt::Layout::directory()));
     const QRegularExpression button("\"name\"\\s*:\\s*\"(\\w+_btn)\"");
     for (const QString& entry : dir.entryList({ "*.json" })) {
         if (entry.endsWith("_Comp.json"))
