@@ -19,7 +19,8 @@ cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelW
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
 cmake --build "$build" -j"$jobs" --target fuzz >/dev/null
 source "$root/scripts/env.sh"
-# The readers allocate in proportion to their input; a leak or a big allocation is a finding.
+# The readers allocate in proportion to their input (at most 64 KB here): a leak, one allocation
+# over 256 MB, or a run over 10 s is a finding.
 export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=1:allocator_may_return_null=0"
 
 targets=("$@")
@@ -35,7 +36,7 @@ for target in "${targets[@]}"; do
   work="$build/corpus/$target"
   mkdir -p "$work"
   log="$build/$target.log"
-  if "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
+  if "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -malloc_limit_mb=256 -timeout=10 \
     -artifact_prefix="$build/crashes/$target-" "$work" "$root/fuzz/corpus/$target" >"$log" 2>&1; then
     passed=$((passed + 1))
     echo "fuzz_$target: $(grep -Eo 'Done [0-9]+ runs' "$log" | grep -Eo '[0-9]+') inputs in $seconds s, nothing found"
