@@ -5,6 +5,7 @@
 
 #include "platform/JsonValue.h"
 #include "platform/XmlDocument.h"
+#include "platform/XmlNode.h"
 
 using platform::JsonValue;
 using platform::XmlDocument;
@@ -93,3 +94,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, Hostile,
         HostileCase { "JsonObjects1000000", readJson, [] { return nestedJson(1000000, "{\"a\":", "}"); }, false },
         HostileCase { "JsonMixed1000000", readJson, [] { return nestedJson(500000, "[{\"k\":", "}]"); }, false }),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(XmlTree, AMillionLevelsFreeWithoutExhaustingTheStack)
+{
+    // The reader never builds a tree this deep; the tree's release does not rely on that.
+    auto root = std::make_shared<platform::XmlNode>();
+    root->name = "a";
+    platform::XmlNode* last = root.get();
+    std::shared_ptr<const platform::XmlNode> kept; // a handle deep inside outlives the root
+    for (int level = 1; level < 1000000; ++level) {
+        auto child = std::make_shared<platform::XmlNode>();
+        child->name = "a";
+        last->content.push_back({ child, {}, false });
+        last = child.get();
+        if (level == 500000)
+            kept = child;
+    }
+    platform::XmlElement element(std::move(root));
+    EXPECT_EQ(element.children().size(), 1u);
+    element = platform::XmlElement(std::make_shared<platform::XmlNode>());
+    EXPECT_EQ(platform::XmlElement(kept).children().size(), 1u);
+    kept.reset();
+}
