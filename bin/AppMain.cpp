@@ -7,6 +7,7 @@
 #include "bin/ScreenTable.h"
 #include "host/Globals.h"
 #include "host/Main.h"
+#include "notices/Dev.h"
 #include "platform/Application.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Settings.h"
@@ -82,6 +83,8 @@ int main(int argc, char** argv)
         });
         runner.setOpenedHook([] { return platform::UrlOpener::opened(); });
     }
+    // The push start-up, once per run; the splash neither waits for it nor it for the splash.
+    Dev dev;
     try {
         Menu::registerClass();
         host = std::make_shared<Main>(conferenceScreens());

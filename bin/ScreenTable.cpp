@@ -5,6 +5,8 @@
 #include "app/Home.h"
 #include "host/Globals.h"
 #include "host/Screen.h"
+#include "notices/NotificationDetails.h"
+#include "notices/Notifications.h"
 #include "platform/WebView.h"
 #include "programme/FullDetails.h"
 #include "programme/MainTopic.h"
@@ -61,8 +63,8 @@ ScreenTable conferenceScreens()
         { MY_SESSION, "MySession", {}, HOME, nullptr, {} },
         { ABOUT, "About", {}, HOME, nullptr, {} },
         { ACCOMMODATION, "Accomodation", {}, HOME, nullptr, closeHotelMap },
-        { NOTICES, "Notifications", {}, HOME, nullptr, {} },
-        { NOTICE_DETAILS, "NotificationDetails", {}, NOTICES, nullptr, {} },
+        { NOTICES, "Notifications", make<Notifications>(), HOME, nullptr, {} },
+        { NOTICE_DETAILS, "NotificationDetails", make<NotificationDetails>(), NOTICES, nullptr, {} },
         { FACULTY, "Faculty", {}, HOME, nullptr, {} },
         { HIGHLIGHTS, "Highlight", {}, HOME, nullptr, {} },
     };

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
 #include <QUrl>
 
 #include "platform/Http.h"
@@ -29,12 +30,20 @@ BackendClient::BackendClient(std::string baseUrl, std::string apiKey, std::strin
 BackendClient::~BackendClient() = default;
 
 std::string BackendClient::sign(const std::string& secretKey, const std::string& method,
-    const std::string& pathAndQuery, const std::string& timestamp, const std::string& body)
+    const std::string& pathAndQuery, const std::string& timestamp, const std::string& nonce, const std::string& body)
 {
-    const QByteArray message = QByteArray::fromStdString(method + "\n" + pathAndQuery + "\n" + timestamp + "\n" + body);
+    const QByteArray message
+        = QByteArray::fromStdString(method + "\n" + pathAndQuery + "\n" + timestamp + "\n" + nonce + "\n" + body);
     return QMessageAuthenticationCode::hash(message, QByteArray::fromStdString(secretKey), QCryptographicHash::Sha256)
         .toHex()
         .toStdString();
+}
+
+std::string BackendClient::newNonce()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex().toStdString();
 }
 
 void BackendClient::storeDeviceToken(const std::string& userName, const std::string& token,
@@ -50,11 +59,13 @@ void BackendClient::storeDeviceToken(const std::string& userName, const std::str
     if (parsed.hasQuery())
         pathAndQuery += "?" + parsed.query(QUrl::FullyEncoded).toStdString();
     const std::string timestamp = std::to_string(QDateTime::currentSecsSinceEpoch());
+    const std::string nonce = newNonce();
     const std::vector<Http::Header> headers = {
         { "Content-Type", "application/json" },
         { "X-Api-Key", apiKey_ },
         { "X-Timestamp", timestamp },
-        { "X-Signature", sign(secretKey_, "POST", pathAndQuery, timestamp, body) },
+        { "X-Nonce", nonce },
+        { "X-Signature", sign(secretKey_, "POST", pathAndQuery, timestamp, nonce, body) },
     };
     const bool debug = debug_;
     if (debug)

@@ -11,9 +11,10 @@ namespace platform {
 // HMAC-SHA256 signature made with the secret key; the secret itself never leaves the
 // process and is never logged.
 //
-// Signature: lowercase hex of HMAC-SHA256(secret, METHOD "\n" PATH "\n" TIMESTAMP "\n" BODY),
-// PATH being the URL's path and query, sent in the headers X-Api-Key, X-Timestamp (Unix
-// seconds) and X-Signature.
+// Signature: lowercase hex of
+// HMAC-SHA256(secret, METHOD "\n" PATH "\n" TIMESTAMP "\n" NONCE "\n" BODY), PATH being the
+// URL's path and query, sent in the headers X-Api-Key, X-Timestamp (Unix seconds), X-Nonce
+// (a random value new for each request, which the server accepts only once) and X-Signature.
 class BackendClient {
 public:
     // baseUrl ends in "/"; requests go to paths under it.
@@ -35,7 +36,10 @@ public:
 
     // The signature of one request, as the server checks it.
     [[nodiscard]] static std::string sign(const std::string& secretKey, const std::string& method,
-        const std::string& pathAndQuery, const std::string& timestamp, const std::string& body);
+        const std::string& pathAndQuery, const std::string& timestamp, const std::string& nonce,
+        const std::string& body);
+    // A new one-time value: 128 random bits in hexadecimal.
+    [[nodiscard]] static std::string newNonce();
 
 private:
     std::string baseUrl_;

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
 
 namespace platform {
 
@@ -31,13 +32,17 @@ QNetworkAccessManager& manager()
     return *instance;
 }
 
-// UTF-8 text of a body; a byte-order mark is not part of the text.
-std::string decodeBody(const QByteArray& bytes)
+const std::string kTooLarge = "Body larger than the limit of " + std::to_string(Http::MAX_BODY_BYTES) + " bytes";
+
+// UTF-8 text of a body; a byte-order mark is not part of the text. Valid UTF-8, the usual
+// case, is handed on as it is; anything else has its bad sequences replaced.
+std::string decodeBody(std::string bytes)
 {
-    QString text = QString::fromUtf8(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text.toStdString();
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.erase(0, 3);
+    if (QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())).isValidUtf8())
+        return bytes;
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdString();
 }
 
 bool isRelativeName(const QUrl& url) { return url.scheme().isEmpty(); }
@@ -49,12 +54,26 @@ void readShippedFile(const std::string& name, Http::CompleteHandler onComplete, 
     const QString path = QString::fromStdString(assetsFolder() + "/" + name);
     QTimer::singleShot(0, QCoreApplication::instance(), [path, onComplete, onError] {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        const auto fail = [&](const std::string& why) {
             if (onError)
-                onError("Error opening file " + path.toStdString() + ": " + file.errorString().toStdString());
+                onError("Error opening file " + path.toStdString() + ": " + why);
+        };
+        if (!file.open(QIODevice::ReadOnly)) {
+            fail(file.errorString().toStdString());
             return;
         }
-        const std::string body = decodeBody(file.readAll());
+        if (file.size() > static_cast<qint64>(Http::MAX_BODY_BYTES)) {
+            fail(kTooLarge);
+            return;
+        }
+        std::string bytes(static_cast<std::size_t>(file.size()), '\0');
+        const qint64 read = file.read(bytes.data(), file.size());
+        if (read < 0) {
+            fail(file.errorString().toStdString());
+            return;
+        }
+        bytes.resize(static_cast<std::size_t>(read));
+        const std::string body = decodeBody(std::move(bytes));
         if (onComplete)
             onComplete(body);
     });
@@ -72,6 +91,23 @@ void reportLater(Http::ResponseHandler onResponse, std::string description)
     });
 }
 
+// Whether the reply's error only restates its HTTP status (404, 500...), as opposed to a
+// failure of the transfer itself.
+bool isStatusError(QNetworkReply::NetworkError error)
+{
+    return error == QNetworkReply::NoError
+        || (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
+        || error == QNetworkReply::ProtocolInvalidOperationError
+        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+}
+
+// The body as it arrives, read out of the reply at once so that the reply buffers no more
+// than one piece; the load is stopped as soon as the body is known to be over the limit.
+struct Transfer {
+    std::string body;
+    bool tooLarge = false;
+};
+
 void exchange(const QByteArray& method, const QUrl& url, const std::vector<Http::Header>& headers,
     const QByteArray& body, Http::ResponseHandler onResponse)
 {
@@ -83,18 +119,52 @@ void exchange(const QByteArray& method, const QUrl& url, const std::vector<Http:
     for (const auto& [name, value] : headers)
         request.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
     QNetworkReply* reply = manager().sendCustomRequest(request, method, body);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, onResponse] {
+    auto transfer = std::make_shared<Transfer>();
+    auto refuse = [reply, transfer] {
+        transfer->tooLarge = true;
+        transfer->body.clear();
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuse] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toULongLong() > Http::MAX_BODY_BYTES)
+            refuse();
+    });
+    auto drain = [reply, transfer, refuse] {
+        const qint64 available = reply->bytesAvailable();
+        if (transfer->tooLarge || available <= 0)
+            return;
+        const std::size_t had = transfer->body.size();
+        if (had + static_cast<std::size_t>(available) > Http::MAX_BODY_BYTES) {
+            refuse();
+            return;
+        }
+        transfer->body.resize(had + static_cast<std::size_t>(available));
+        const qint64 read = reply->read(transfer->body.data() + had, available);
+        transfer->body.resize(had + static_cast<std::size_t>(qMax<qint64>(read, 0)));
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, drain);
+    // What a followed redirect carried is not part of the answer.
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [transfer] { transfer->body.clear(); });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, transfer, drain, onResponse] {
         reply->deleteLater();
+        drain();
         Http::Response response;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        // An answer with a status line is an answer, whatever the status; anything else
-        // (refused, unreachable, TLS failure, cancelled) is an I/O error.
-        if (status.isValid()) {
-            response.status = status.toInt();
-            response.body = decodeBody(reply->readAll());
-        } else {
-            response.ioError = true;
+        const int code = status.isValid() ? status.toInt() : 0;
+        response.ioError = true;
+        if (transfer->tooLarge) {
+            response.error = kTooLarge;
+        } else if (!status.isValid() || !isStatusError(reply->error())) {
+            // No answer, or one whose transfer broke: refused, unreachable, TLS failure,
+            // cut short, cancelled, too many redirects.
             response.error = reply->errorString().toStdString();
+        } else if (code >= 300 && code < 400) {
+            response.error = "HTTP status " + std::to_string(code) + " from the server: redirect not followed";
+        } else {
+            response.ioError = false;
+            response.status = code;
+            response.body = decodeBody(std::move(transfer->body));
         }
         if (onResponse)
             onResponse(response);

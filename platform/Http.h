@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -9,15 +10,22 @@ namespace platform {
 
 // HTTP GET and form POST for the app. Every outcome arrives later from the event loop,
 // never inside the call, and each request reports only to the handlers given with it.
+// Bodies are read straight into the text the handler receives, never copied on the way.
 class Http {
 public:
+    // No body is read beyond this size, from the network or from a file: a larger one is an
+    // I/O error with its own description.
+    static constexpr std::size_t MAX_BODY_BYTES = 16 * 1024 * 1024;
+
     using CompleteHandler = std::function<void(const std::string& body)>;
     using ErrorHandler = std::function<void(const std::string& description)>;
     using Field = std::pair<std::string, std::string>;
     using Header = std::pair<std::string, std::string>;
 
-    // What a lower-level exchange reports: an answer with a status (any status), or an
-    // I/O failure (no answer: refused, unreachable, bad certificate...) with a description.
+    // What a lower-level exchange reports: an answer with a status (any status but a
+    // redirect), or an I/O failure with a description: no answer (refused, unreachable, bad
+    // certificate...), a transfer that broke before its end, a body over the limit, or a
+    // redirect that was not followed to an answer (a loop, an unsafe target).
     struct Response {
         bool ioError = false;
         int status = 0;

@@ -1,15 +1,19 @@
 #include "platform/KeyValueStore.h"
 
+#include <QCryptographicHash>
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
 #include "platform/JsonValue.h"
+#include "runtime/Log.h"
 
 namespace platform {
 
@@ -27,18 +31,61 @@ std::function<void()>& beforeReplaceHook()
     return hook;
 }
 
-// The store's file is one JSON object of texts. Anything else reads as an empty store.
+// The store's file is a header line, "conference-store 1 sha256 <hex>", then one JSON object
+// of texts, the checksum being that of the object's bytes. A file that is only the object
+// was written before the checksum was added and is still read.
+const std::string kHeader = "conference-store 1 sha256 ";
+constexpr std::size_t kDigestHexLength = 64;
+
+std::string digestOf(const std::string& bytes)
+{
+    return QCryptographicHash::hash(
+        QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())), QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
+
+// The JSON text of the file, or nothing with the reason when it does not hold one whole.
+std::optional<std::string> payloadOf(const std::string& file, std::string* problem)
+{
+    if (file.starts_with('{'))
+        return file;
+    const std::size_t start = kHeader.size() + kDigestHexLength + 1;
+    if (!file.starts_with(kHeader) || file.size() < start || file[start - 1] != '\n') {
+        *problem = "not a store file";
+        return std::nullopt;
+    }
+    std::string payload = file.substr(start);
+    if (digestOf(payload) != file.substr(kHeader.size(), kDigestHexLength)) {
+        *problem = "checksum does not match";
+        return std::nullopt;
+    }
+    return payload;
+}
+
 std::map<std::string, std::string> readEntries(const std::string& path)
 {
     std::map<std::string, std::string> entries;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return entries;
+    auto damaged = [&](const std::string& problem) {
+        rt::Log::write("KeyValueStore: " + path + ": " + problem + "; read as empty");
+        return std::map<std::string, std::string> {};
+    };
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > KeyValueStore::MAX_FILE_BYTES)
+        return damaged("larger than " + std::to_string(KeyValueStore::MAX_FILE_BYTES) + " bytes");
     std::stringstream buffer;
     buffer << in.rdbuf();
-    auto value = JsonValue::parse(buffer.str());
+    std::string problem;
+    const auto payload = payloadOf(buffer.str(), &problem);
+    if (!payload)
+        return damaged(problem);
+    auto value = JsonValue::parse(*payload);
     if (!value || !value->isObject())
-        return entries;
+        return damaged("not a JSON object");
     for (const auto& [key, item] : value->members())
         if (item.isString())
             entries[key] = item.text();
@@ -117,13 +164,15 @@ bool KeyValueStore::write(const std::map<std::string, std::string>& entries)
     std::vector<JsonValue::Member> members;
     for (const auto& [key, value] : entries)
         members.emplace_back(key, JsonValue::string(value));
-    const std::string data = JsonValue::object(std::move(members)).toJson();
+    const std::string payload = JsonValue::object(std::move(members)).toJson();
+    const std::string data = kHeader + digestOf(payload) + "\n" + payload;
 
     const std::filesystem::path target(path_);
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
-    const std::string temporary = path_ + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A name of its own (created exclusively), so that two writers never share a file.
+    std::string temporary = path_ + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool written = writeAll(fd, data) && ::fsync(fd) == 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -9,8 +10,10 @@ namespace platform {
 
 // A named store of texts under text keys that outlives the run: one file in a folder.
 // Each write reaches storage before it returns and replaces the file atomically, so a
-// crash mid-write leaves the previous contents whole. A store that cannot be read (no
-// file, unreadable, corrupt) reads as empty.
+// crash mid-write leaves the previous contents whole; writers in several processes each
+// use a temporary file of their own. The file carries a checksum of its contents: a store
+// that cannot be read (no file, unreadable, damaged, over the size limit) reads as empty,
+// and one that exists but fails says so in one development-log line.
 class KeyValueStore {
 public:
     // The store "name" in the folder (created when first written).
@@ -24,6 +27,9 @@ public:
     bool remove(const std::string& key);
 
     [[nodiscard]] const std::string& path() const { return path_; }
+
+    // A store file larger than this is not read.
+    static constexpr std::size_t MAX_FILE_BYTES = 4 * 1024 * 1024;
 
     // The folder of stores opened by name alone: --data-dir, or the user's data folder.
     static void setDataFolder(const std::string& folder);

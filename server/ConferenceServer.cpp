@@ -11,10 +11,16 @@
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QUrlQuery>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "server/RequestGate.h"
 
 namespace {
 
 constexpr qint64 kSignatureWindowSeconds = 300;
+constexpr qsizetype kMaxNonceBytes = 128;
 
 QByteArray methodName(QHttpServerRequest::Method method)
 {
@@ -81,6 +87,50 @@ QByteArray mimeTypeOf(const QString& path)
     return "application/octet-stream";
 }
 
+bool asksToClose(const QHttpServerRequest& request)
+{
+    return RequestGate::hasToken(request.value("Connection"), "close");
+}
+
+// The decoded request path as a path under the site folder, or nothing when it could name
+// anything else: a control character (a NUL would end the name early when the file is
+// opened) or a "." or ".." segment.
+std::optional<QString> sitePath(const QString& decodedPath)
+{
+    if (!decodedPath.startsWith('/'))
+        return std::nullopt;
+    for (const QChar c : decodedPath)
+        if (c.category() == QChar::Other_Control)
+            return std::nullopt;
+    for (const QString& segment : decodedPath.split('/'))
+        if (segment == "." || segment == "..")
+            return std::nullopt;
+    return decodedPath.endsWith('/') ? decodedPath + "index.html" : decodedPath;
+}
+
+// The contents of a page of the site, or nothing: the file, its links followed, must be a
+// regular file inside the site folder.
+std::optional<QByteArray> readSitePage(const QString& siteRoot, const QString& relative, QString* resolved)
+{
+    const QString file = QFileInfo(siteRoot + relative).canonicalFilePath();
+    if (siteRoot.isEmpty() || !file.startsWith(siteRoot + "/"))
+        return std::nullopt;
+    // Not blocking, so that a named pipe cannot hold the server; checked on the open file,
+    // so that what is read is what was checked.
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status { };
+    QFile page;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
+        || !page.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    *resolved = file;
+    return page.readAll();
+}
+
 } // namespace
 
 bool ConferenceServer::load(const QString& dataDir, QString* error)
@@ -113,7 +163,20 @@ bool ConferenceServer::load(const QString& dataDir, QString* error)
     return true;
 }
 
-quint16 ConferenceServer::listen(quint16 port) { return server_.listen(QHostAddress::LocalHost, port); }
+quint16 ConferenceServer::listen(quint16 port)
+{
+    auto* gate = new RequestGate;
+    if (!gate->listen(QHostAddress::LocalHost, port)) {
+        delete gate;
+        return 0;
+    }
+    gate->setRefusalSink([this](const QByteArray& method, const QByteArray& target, int status) {
+        if (log_)
+            log_(QString::fromLatin1(method) + " " + QString::fromLatin1(target) + " " + QString::number(status));
+    });
+    server_.bind(gate); // the HTTP server owns it from here
+    return gate->serverPort();
+}
 
 void ConferenceServer::addRoutes()
 {
@@ -142,25 +205,30 @@ void ConferenceServer::addRoutes()
         [this](const QHttpServerRequest& request) { return storeDeviceToken(request); });
 
     server_.afterRequest([this](QHttpServerResponse&& response, const QHttpServerRequest& request) {
+        if (asksToClose(request))
+            response.setHeader("Connection", "close");
         writeLog(request, static_cast<int>(response.statusCode()));
         return std::move(response);
     });
     // Everything else is a page of the conference web site, from the data folder's site/.
     server_.setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
-        QString path = request.url().path();
-        if (path.endsWith('/'))
-            path += "index.html";
+        auto answer = [&](const QByteArray& body, const QByteArray& mimeType, QHttpServerResponder::StatusCode status) {
+            if (asksToClose(request))
+                responder.write(body, { { "Content-Type", mimeType }, { "Connection", "close" } }, status);
+            else
+                responder.write(body, mimeType, status);
+            writeLog(request, static_cast<int>(status));
+        };
         const QString siteRoot = QDir(dataDir_ + "/site").canonicalPath();
-        const QString file = QFileInfo(siteRoot + path).canonicalFilePath();
-        QFile page(file);
-        if (request.method() == QHttpServerRequest::Method::Get && !siteRoot.isEmpty()
-            && file.startsWith(siteRoot + "/") && page.open(QIODevice::ReadOnly)) {
-            responder.write(page.readAll(), mimeTypeOf(file));
-            writeLog(request, 200);
-            return;
-        }
-        responder.write("not found\n", "text/plain", QHttpServerResponder::StatusCode::NotFound);
-        writeLog(request, 404);
+        const std::optional<QString> relative = sitePath(request.url().path(QUrl::FullyDecoded));
+        QString file;
+        std::optional<QByteArray> page;
+        if (request.method() == QHttpServerRequest::Method::Get && relative)
+            page = readSitePage(siteRoot, *relative, &file);
+        if (page)
+            answer(*page, mimeTypeOf(file), QHttpServerResponder::StatusCode::Ok);
+        else
+            answer("not found\n", "text/plain", QHttpServerResponder::StatusCode::NotFound);
     });
 }
 
@@ -215,7 +283,7 @@ QHttpServerResponse ConferenceServer::registerPush(const QHttpServerRequest& req
     return jsonAnswer({ { "registrationId", id } }, QHttpServerResponder::StatusCode::Ok);
 }
 
-std::optional<QString> ConferenceServer::signatureProblem(const QHttpServerRequest& request) const
+std::optional<QString> ConferenceServer::signatureProblem(const QHttpServerRequest& request)
 {
     if (request.value("X-Api-Key") != apiKey_)
         return QStringLiteral("unknown API key");
@@ -224,8 +292,11 @@ std::optional<QString> ConferenceServer::signatureProblem(const QHttpServerReque
     const qint64 seconds = timestamp.toLongLong(&ok);
     if (!ok || qAbs(QDateTime::currentSecsSinceEpoch() - seconds) > kSignatureWindowSeconds)
         return QStringLiteral("timestamp missing or out of range");
+    const QByteArray nonce = request.value("X-Nonce");
+    if (nonce.isEmpty() || nonce.size() > kMaxNonceBytes)
+        return QStringLiteral("one-time value missing or too long");
     const QByteArray message = methodName(request.method()) + "\n" + pathAndQuery(request.url()).toUtf8() + "\n"
-        + timestamp + "\n" + request.body();
+        + timestamp + "\n" + nonce + "\n" + request.body();
     const QByteArray expected
         = QMessageAuthenticationCode::hash(message, secretKey_, QCryptographicHash::Sha256).toHex();
     const QByteArray given = request.value("X-Signature");
@@ -235,6 +306,16 @@ std::optional<QString> ConferenceServer::signatureProblem(const QHttpServerReque
         difference |= static_cast<unsigned char>(expected[i] ^ given[i]);
     if (difference != 0)
         return QStringLiteral("signature mismatch");
+    // Values older than the window are forgotten: a request that old fails the time check.
+    const qint64 oldest = QDateTime::currentSecsSinceEpoch() - kSignatureWindowSeconds;
+    while (!noncesByTime_.empty() && noncesByTime_.begin()->first < oldest) {
+        nonces_.remove(noncesByTime_.begin()->second);
+        noncesByTime_.erase(noncesByTime_.begin());
+    }
+    if (nonces_.contains(nonce))
+        return QStringLiteral("one-time value already used");
+    nonces_.insert(nonce);
+    noncesByTime_.emplace(seconds, nonce);
     return std::nullopt;
 }
 

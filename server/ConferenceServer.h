@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QHttpServer>
 #include <QJsonArray>
+#include <QSet>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -13,7 +15,8 @@
 class QHttpServerRequest;
 
 // The local conference server: the conference web site's documents, the programme feed,
-// and the push and backend endpoints, served from a data folder on loopback.
+// and the push and backend endpoints, served from a data folder on loopback. Nothing outside
+// the data folder's documents and its site/ pages is ever served, whatever the path.
 class ConferenceServer {
 public:
     using LogSink = std::function<void(const QString& line)>;
@@ -33,7 +36,8 @@ private:
     QHttpServerResponse registerPush(const QHttpServerRequest& request);
     QHttpServerResponse storeDeviceToken(const QHttpServerRequest& request);
     // Why a backend request's signature is not accepted, or nothing when it is.
-    std::optional<QString> signatureProblem(const QHttpServerRequest& request) const;
+    // Records the request's one-time value when it is accepted, so that a replay is refused.
+    std::optional<QString> signatureProblem(const QHttpServerRequest& request);
     void writeLog(const QHttpServerRequest& request, int status);
 
     QHttpServer server_;
@@ -44,6 +48,10 @@ private:
     QString pushSender_;
     QString lastMessage_;
     QJsonArray deviceTokens_;
+    // One-time values of accepted signed requests, by their time stamp, kept while that time
+    // stamp is still within the window.
+    std::multimap<qint64, QByteArray> noncesByTime_;
+    QSet<QByteArray> nonces_;
     int registrations_ = 0;
     QString note_;
     LogSink log_;

@@ -21,9 +21,14 @@ TEST(AppBinary, ReachesHomeAgainstTheLocalServer)
     auto run = testsupport::runApp({ "waitlog HOME", "dump " + dump, "key back" }, config);
     // On this desktop the back key keeps its default and closes the app.
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    ASSERT_GE(run.logLines.size(), 2u) << run.output;
-    EXPECT_EQ(run.logLines[0], "SPLASH");
-    EXPECT_EQ(run.logLines[1], "HOME");
+    // The push start-up runs beside the splash and writes its own lines in between.
+    std::vector<std::string> lines;
+    for (const auto& line : run.logLines)
+        if (line.rfind("Registered with registration id:", 0) != 0 && line.rfind("response ", 0) != 0)
+            lines.push_back(line);
+    ASSERT_GE(lines.size(), 2u) << run.output;
+    EXPECT_EQ(lines[0], "SPLASH");
+    EXPECT_EQ(lines[1], "HOME");
     QFile file(QString::fromStdString(dump));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QJsonDocument::fromJson(file.readAll()).object().value("screen").toInt(), 2);

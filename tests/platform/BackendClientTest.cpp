@@ -123,6 +123,7 @@ TEST_F(BackendClientTest, DebugLogOffWritesNothingAndUnreachableBackendReportsOn
 TEST(BackendSignatureTest, KnownValue)
 {
     // HMAC-SHA256 over the documented message, checked against openssl's own result.
-    EXPECT_EQ(BackendClient::sign("key", "POST", "/backend/device-token", "1507800000", "{}"),
-        "d58cd815c09c88cf7fa699891f25da18beae77fd38c18941dea4f0dd3332c369");
+    EXPECT_EQ(BackendClient::sign(
+                  "key", "POST", "/backend/device-token", "1507800000", "0123456789abcdef0123456789abcdef", "{}"),
+        "29e37c70ea8e56b6c663c237b88681a21501a0c3800c00f0e4c871f75652d666");
 }

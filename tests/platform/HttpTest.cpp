@@ -218,3 +218,119 @@ TEST(HttpsTest, SelfSignedServerIsRefused)
     EXPECT_TRUE(waitUntil([&] { return answer.contains("ok"); }));
     EXPECT_GE(handshakes, 1);
 }
+
+namespace {
+
+// A server that answers each request with canned bytes chosen by its path, so that replies
+// no real server would give (cut short, looping, oversized) can be served.
+class ScriptedServer {
+public:
+    using Script = std::function<void(QTcpSocket* socket, const QByteArray& path)>;
+    explicit ScriptedServer(Script script)
+        : script_(std::move(script))
+    {
+        QObject::connect(&server_, &QTcpServer::pendingConnectionAvailable, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                auto request = std::make_shared<QByteArray>();
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+                    *request += socket->readAll();
+                    while (request->contains("\r\n\r\n")) {
+                        const qsizetype end = request->indexOf("\r\n\r\n") + 4;
+                        const QByteArray path = request->first(end).split(' ').value(1);
+                        request->remove(0, end);
+                        script_(socket, path);
+                    }
+                });
+            }
+        });
+        EXPECT_TRUE(server_.listen(QHostAddress::LocalHost, 0));
+    }
+    [[nodiscard]] std::string url(const std::string& path) const
+    {
+        return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + path;
+    }
+
+private:
+    Script script_;
+    QTcpServer server_;
+};
+
+} // namespace
+
+TEST_F(HttpTest, EveryLoadThatGivesNoWholeAnswerIsAnIoError)
+{
+    const QByteArray overLimit(static_cast<qsizetype>(Http::MAX_BODY_BYTES) + 1, 'x');
+    ScriptedServer scripted([&](QTcpSocket* socket, const QByteArray& path) {
+        if (path == "/cut") { // the connection closes before the announced length
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n<notices>");
+            socket->disconnectFromHost();
+        } else if (path == "/loop") {
+            socket->write("HTTP/1.1 302 Found\r\nLocation: /loop\r\nContent-Length: 0\r\n\r\n");
+        } else if (path == "/moved") { // a redirect with nowhere to go
+            socket->write("HTTP/1.1 301 Moved Permanently\r\nContent-Length: 0\r\n\r\n");
+        } else if (path == "/choices") { // a redirect the client does not follow by itself
+            socket->write("HTTP/1.1 300 Multiple Choices\r\nLocation: /streamed\r\nContent-Length: 2\r\n\r\nok");
+        } else if (path == "/failed") {
+            socket->write("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 5\r\n\r\nerror");
+        } else if (path == "/announced-large") { // the length alone is refused, nothing more is read
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(overLimit.size()) + "\r\n\r\nxx");
+        } else if (path == "/streamed-large") { // no length: the body ends when the connection does
+            socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+            socket->write(overLimit);
+            socket->disconnectFromHost();
+        } else if (path == "/streamed") {
+            socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n<notices/>");
+            socket->disconnectFromHost();
+        }
+    });
+    const std::string tooLarge = "Body larger than the limit of " + std::to_string(Http::MAX_BODY_BYTES) + " bytes";
+    const struct {
+        const char* name;
+        std::string url;
+        std::string error; // a part of the description, when it is the client's own
+    } cases[] = {
+        { "refused", "http://127.0.0.1:" + std::to_string(freePort()) + "/", "" },
+        { "not found", server.baseUrl() + "no/such/page.html", "404" },
+        { "server error", scripted.url("/failed"), "500" },
+        { "body cut short", scripted.url("/cut"), "" },
+        { "redirect loop", scripted.url("/loop"), "" },
+        { "redirect without a target", scripted.url("/moved"), "" },
+        { "redirect left over", scripted.url("/choices"), "300" },
+        { "announced body over the limit", scripted.url("/announced-large"), tooLarge },
+        { "streamed body over the limit", scripted.url("/streamed-large"), tooLarge },
+    };
+    for (const auto& c : cases) {
+        Outcome outcome;
+        Http::get(c.url, outcome.onComplete(), outcome.onError());
+        ASSERT_TRUE(waitUntil([&] { return outcome.done(); })) << c.name;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(outcome.errors, 1) << c.name;
+        EXPECT_EQ(outcome.completions, 0) << c.name << ": " << outcome.body.substr(0, 40);
+        EXPECT_FALSE(outcome.error.empty()) << c.name;
+        EXPECT_NE(outcome.error.find(c.error), std::string::npos) << c.name << ": " << outcome.error;
+    }
+
+    // A body that ends with its connection is whole, and arrives as it was sent.
+    Outcome streamed;
+    Http::get(scripted.url("/streamed"), streamed.onComplete(), streamed.onError());
+    ASSERT_TRUE(waitUntil([&] { return streamed.done(); }));
+    EXPECT_EQ(streamed.body, "<notices/>") << streamed.error;
+}
+
+TEST(HttpFileTest, ShippedFileOverTheLimitIsAnIoError)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("large.xml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(static_cast<qint64>(Http::MAX_BODY_BYTES) + 1));
+    file.close();
+    const std::string previous = Http::assetsDir();
+    Http::setAssetsDir(dir.path().toStdString());
+    Outcome outcome;
+    Http::get("large.xml", outcome.onComplete(), outcome.onError());
+    EXPECT_TRUE(waitUntil([&] { return outcome.done(); }));
+    Http::setAssetsDir(previous);
+    EXPECT_EQ(outcome.errors, 1);
+    EXPECT_NE(outcome.error.find("Body larger than the limit"), std::string::npos) << outcome.error;
+}

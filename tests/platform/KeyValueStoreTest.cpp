@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QTemporaryDir>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/KeyValueStore.h"
+#include "runtime/Log.h"
 
 using platform::KeyValueStore;
 
@@ -74,4 +76,76 @@ TEST_F(KeyValueStoreTest, UnreadableStoreReadsAsAbsentAndCanBeWrittenAgain)
         EXPECT_TRUE(store.set("registeredID", "fresh"));
         EXPECT_EQ(KeyValueStore(folder(), "pellora").get("registeredID"), "fresh");
     }
+}
+
+TEST_F(KeyValueStoreTest, AnyChangedByteMakesTheStoreReadAsAbsentWithOneLine)
+{
+    {
+        KeyValueStore store(folder(), "pellora");
+        ASSERT_TRUE(store.set("registeredID", "reg-1234567890"));
+        ASSERT_TRUE(store.set("user", "MorvilLanvale2017"));
+    }
+    const std::string path = KeyValueStore(folder(), "pellora").path();
+    std::string original;
+    {
+        std::ifstream in(path, std::ios::binary);
+        original.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_FALSE(original.empty());
+
+    std::vector<std::string> damaged = { original.substr(0, original.size() - 1), original + " ", "" };
+    for (std::size_t at = 0; at < original.size(); ++at)
+        for (const unsigned char flip : { 0x01, 0x20, 0x80 }) {
+            std::string changed = original;
+            changed[at] = static_cast<char>(changed[at] ^ flip);
+            damaged.push_back(changed);
+        }
+    for (const std::string& contents : damaged) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
+        rt::LogCapture log;
+        KeyValueStore store(folder(), "pellora");
+        EXPECT_FALSE(store.get("registeredID")) << contents;
+        EXPECT_FALSE(store.get("user")) << contents;
+        EXPECT_EQ(log.count("KeyValueStore: " + path), 1) << contents;
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << original;
+    EXPECT_EQ(KeyValueStore(folder(), "pellora").get("registeredID"), "reg-1234567890");
+}
+
+TEST_F(KeyValueStoreTest, FileWithoutChecksumFromEarlierVersionsIsStillRead)
+{
+    const std::string path = KeyValueStore(folder(), "pellora").path();
+    std::ofstream(path, std::ios::trunc) << R"({"registeredID": "reg-old"})";
+    KeyValueStore store(folder(), "pellora");
+    EXPECT_EQ(store.get("registeredID"), "reg-old");
+    ASSERT_TRUE(store.set("user", "u"));
+    EXPECT_EQ(KeyValueStore(folder(), "pellora").get("registeredID"), "reg-old");
+}
+
+TEST_F(KeyValueStoreTest, TwoProcessesWritingOneStoreNeverCollide)
+{
+    auto writer = [&](const std::string& key) {
+        return [this, key] {
+            KeyValueStore store(folder(), "pellora");
+            for (int i = 0; i < 100; ++i)
+                if (!store.set(key, std::to_string(i)))
+                    _exit(1);
+            _exit(0);
+        };
+    };
+    const pid_t first = fork();
+    if (first == 0)
+        writer("a")();
+    const int second = inChildProcess(writer("b"));
+    int status = 0;
+    waitpid(first, &status, 0);
+    EXPECT_EQ(second, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    // The last write whole, from one writer or the other; no temporary file left behind.
+    rt::LogCapture log;
+    KeyValueStore after(folder(), "pellora");
+    EXPECT_TRUE(after.get("a") == "99" || after.get("b") == "99");
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { "pellora.json" });
 }

@@ -62,6 +62,14 @@ TEST(SettingsTest, ShippedFilesLoad)
     EXPECT_NO_THROW((void)Settings::load(std::string(CONF_SERVER_DATA_DIR) + "/../local-app.ini"));
 }
 
+TEST(SettingsTest, LeapDayIsADate)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("app.ini").toStdString();
+    std::ofstream(path) << replaced(kValid, "2017-10-12", "2028-02-29");
+    EXPECT_EQ(Settings::load(path).countdownDate, "2028-02-29");
+}
+
 TEST(SettingsTest, BadFileStopsWithOneLineNamingFileAndKey)
 {
     const std::string secret = "2222222222222222222222222222222222222222222222222222222222222222";
@@ -71,6 +79,10 @@ TEST(SettingsTest, BadFileStopsWithOneLineNamingFileAndKey)
             "server/url" },
         { "ShortImei", replaced(kValid, "356938035643809", "35693803564"), "device/imei" },
         { "BadDate", replaced(kValid, "2017-10-12", "12/10/2017"), "countdown/date" },
+        { "NoSuchDay", replaced(kValid, "2017-10-12", "2027-02-30"), "countdown/date" },
+        { "NotALeapYear", replaced(kValid, "2017-10-12", "2027-02-29"), "countdown/date" },
+        { "NoSuchDayInApril", replaced(kValid, "2017-10-12", "2027-04-31"), "countdown/date" },
+        { "TooLarge", kValid + ("; " + std::string(1024 * 1024, 'x') + "\n"), "larger than" },
         { "ShortSecret", replaced(kValid, secret, "abc"), "backend/secret_key" },
         { "LineWithoutEquals", replaced(kValid, "; comment", "just words"), "line 1" },
         { "BrokenSection", replaced(kValid, "[device]", "[device"), "line 8" },

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -120,8 +121,10 @@ TEST(Script, FailingCommandExitsNonZeroWithOneLineSayingWhy)
         QTemporaryDir dir;
         ScriptRun run = runScript(dir, "wait 1\n"s + c.script + "quit\n");
         EXPECT_NE(run.exitCode, 0) << c.name;
-        QStringList lines = run.stderrText.split('\n', Qt::SkipEmptyParts);
-        ASSERT_FALSE(lines.isEmpty()) << c.name;
+        // The app's own start-up (push registration, loads) may write beside the script's
+        // reason, and a lookup still pending at exit may add a warning after it.
+        QStringList lines = run.stderrText.split('\n', Qt::SkipEmptyParts).filter(QRegularExpression("^script "));
+        ASSERT_EQ(lines.size(), 1) << c.name << ": " << run.stderrText.toStdString();
         EXPECT_TRUE(lines.last().contains("line 2")) << lines.last().toStdString();
         EXPECT_TRUE(lines.last().contains(c.reason)) << lines.last().toStdString();
     }
