@@ -129,7 +129,7 @@ TEST_P(RandomInput, TapsDragsAndKeysNeverCrashTheApp)
 
     std::size_t from = 0; // where the next start begins in the script
     int starts = 0, closedByBack = 0, missedTaps = 0;
-    std::set<std::string> seen; // the development log's screen lines
+    std::set<std::string> seen; // the development log's distinct lines, a rough measure of the ground covered
     while (from < script.size()) {
         ASSERT_LT(++starts, 400) << "seed " << seed << ": the app keeps stopping";
         std::vector<std::string> lines { "waitlog HOME 30000" };
@@ -163,11 +163,7 @@ TEST_P(RandomInput, TapsDragsAndKeysNeverCrashTheApp)
     }
     std::cout << "random input: " << ACTIONS_PER_RUN << " actions in " << starts << " starts (" << closedByBack
               << " closed by the back key, " << missedTaps << " after a tap on a name not shown); " << seen.size()
-              << " distinct log lines:";
-    int shown = 0;
-    for (auto line = seen.begin(); line != seen.end() && shown < 20; ++line, ++shown)
-        std::cout << " \"" << *line << "\"";
-    std::cout << std::endl;
+              << " distinct log lines" << std::endl;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomInput, testing::Range(0, RUNS));
