@@ -1,7 +1,8 @@
 // The notices and personal-programme replies, read as their screens read them: the root's
-// "notifications" with their body and date, and the "calender" days with their topics and
-// talks, whose details are HTML text.
+// "notifications" with their body and date (in the notice list's form), and the "calender"
+// days with their topics and talks, whose details are HTML text.
 #include "fuzz/FuzzInput.h"
+#include "model/NoticeDate.h"
 #include "platform/XmlDocument.h"
 #include "runtime/HtmlText.h"
 
@@ -12,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const auto notices = doc->rootChildren("notifications");
     for (const auto& notice : notices) {
-        (void)rt::HtmlText::parse(notice.attributeText("body"));
-        (void)notice.attributeText("Pdate");
+        (void)notice.attributeText("body");
+        (void)NoticeDate::fromPdate(notice.attributeText("Pdate"));
     }
     (void)platform::XmlElement::toXmlString(notices);
     for (const auto& day : doc->rootChildren("calender")) {
