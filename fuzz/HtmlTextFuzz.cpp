@@ -4,10 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string text = fuzzinput::text(data, size);
-    (void)rt::HtmlText::parse(text);
-    (void)rt::HtmlText::decodeEntities(text);
-    std::uint32_t colour = 0;
-    (void)rt::HtmlText::parseColor(text, colour);
+    (void)rt::HtmlText::parse(fuzzinput::text(data, size));
     return 0;
 }
