@@ -22,7 +22,7 @@ const std::vector<JsonValue> kNoItems;
 const std::vector<JsonValue::Member> kNoMembers;
 
 // Strict JSON (RFC 8259) by recursive descent; nesting is capped so that hostile input
-// cannot exhaust the stack.
+// cannot exhaust the stack, neither here nor where the values it makes are freed or written.
 class Parser {
 public:
     explicit Parser(std::string_view text)
@@ -42,8 +42,6 @@ public:
     std::string error;
 
 private:
-    static constexpr int kMaxDepth = 512;
-
     std::nullopt_t fail(const std::string& what)
     {
         if (error.empty())
@@ -65,14 +63,15 @@ private:
         return true;
     }
 
-    std::optional<JsonValue> parseValue(int depth)
+    // depth: the arrays and objects around the value.
+    std::optional<JsonValue> parseValue(std::size_t depth)
     {
-        if (depth > kMaxDepth)
-            return fail("nesting too deep");
         skipSpace();
         if (i_ >= s_.size())
             return fail("unexpected end of text");
         const char c = s_[i_];
+        if ((c == '{' || c == '[') && depth == JsonValue::MAX_DEPTH)
+            return fail("arrays and objects nested deeper than " + std::to_string(JsonValue::MAX_DEPTH) + " levels");
         if (c == '{')
             return parseObject(depth);
         if (c == '[')
@@ -203,7 +202,7 @@ private:
         }
     }
 
-    std::optional<JsonValue> parseArray(int depth)
+    std::optional<JsonValue> parseArray(std::size_t depth)
     {
         ++i_;
         std::vector<JsonValue> items;
@@ -230,7 +229,7 @@ private:
         }
     }
 
-    std::optional<JsonValue> parseObject(int depth)
+    std::optional<JsonValue> parseObject(std::size_t depth)
     {
         ++i_;
         std::vector<JsonValue::Member> members;

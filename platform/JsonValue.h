@@ -18,6 +18,9 @@ public:
     enum class Kind { Null, Bool, Number, String, Array, Object };
     using Member = std::pair<std::string, JsonValue>;
 
+    // Arrays and objects nested deeper than this do not parse.
+    static constexpr std::size_t MAX_DEPTH = 513;
+
     // Any JSON text (an array, an object or a single value, with white space around it);
     // nothing when the text does not parse.
     [[nodiscard]] static std::optional<JsonValue> parse(std::string_view text, std::string* error = nullptr);

@@ -71,9 +71,36 @@ std::string escapeBareAmpersands(const std::string& text)
 
 std::string str(QStringView view) { return view.toString().toStdString(); }
 
-// Deeper nesting than any document of the app holds is refused: the parsed tree is freed and
-// written out recursively, and a hostile answer must not run either out of stack.
-constexpr std::size_t MAX_DEPTH = 256;
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Whether the text is only white space, comments and processing instructions (the XML
+// declaration among them), each one closed: a prolog with no element after it.
+bool onlyProlog(const std::string& text)
+{
+    struct Construct {
+        const char* open;
+        const char* close;
+    };
+    static const Construct constructs[] = { { "<!--", "-->" }, { "<?", "?>" } };
+    std::size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0; // a UTF-8 byte order mark
+    while (i < text.size()) {
+        if (isSpace(text[i])) {
+            ++i;
+            continue;
+        }
+        const Construct* found = nullptr;
+        for (const auto& c : constructs)
+            if (text.compare(i, std::strlen(c.open), c.open) == 0)
+                found = &c;
+        if (!found)
+            return false;
+        const auto end = text.find(found->close, i + std::strlen(found->open));
+        if (end == std::string::npos)
+            return false;
+        i = end + std::strlen(found->close);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -91,16 +118,16 @@ std::optional<XmlDocument> XmlDocument::parse(const std::string& text, std::stri
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
-            if (open.size() >= MAX_DEPTH) {
+            auto node = std::make_shared<XmlNode>();
+            node->name = str(reader.qualifiedName());
+            for (const auto& a : reader.attributes())
+                node->attributes.emplace_back(str(a.qualifiedName()), str(a.value()));
+            if (open.size() == MAX_DEPTH) {
                 if (error)
                     *error = "line " + std::to_string(reader.lineNumber()) + ": elements nested deeper than "
                         + std::to_string(MAX_DEPTH) + " levels";
                 return std::nullopt;
             }
-            auto node = std::make_shared<XmlNode>();
-            node->name = str(reader.qualifiedName());
-            for (const auto& a : reader.attributes())
-                node->attributes.emplace_back(str(a.qualifiedName()), str(a.value()));
             if (open.empty())
                 root = node;
             else
@@ -119,6 +146,11 @@ std::optional<XmlDocument> XmlDocument::parse(const std::string& text, std::stri
             break;
         }
     }
+    // The reader cannot tell a prolog that ends the text from a cut document; a text that
+    // holds no element at all is an empty document.
+    if (!root && (!reader.hasError() || reader.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+        && onlyProlog(source))
+        return XmlDocument(std::nullopt);
     if (reader.hasError()) {
         if (error)
             *error = "line " + std::to_string(reader.lineNumber()) + ": " + reader.errorString().toStdString();

@@ -8,12 +8,16 @@
 
 namespace platform {
 
-// A parsed XML document. A text without any markup (an empty text, or plain text) is a
-// document with no elements; markup that is not well-formed, elements nested deeper than
-// 256 levels, or more than one root element, do not parse. An "&" that begins no character or entity reference is read
+// A parsed XML document. A text without any element (an empty text, plain text, or only an
+// XML declaration and comments) is a document with no elements; markup that is not well-formed, or more than one root
+// element, does not parse. An "&" that begins no character or entity reference is read
 // as the plain character, as hand-written data files often hold one in a web address.
+// Elements nested deeper than MAX_DEPTH levels do not parse either, so that a hostile text
+// costs no more than its length.
 class XmlDocument {
 public:
+    static constexpr std::size_t MAX_DEPTH = 256;
+
     [[nodiscard]] static std::optional<XmlDocument> parse(const std::string& text, std::string* error = nullptr);
 
     // The root element, or nothing for a document without elements.

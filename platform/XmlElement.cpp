@@ -39,41 +39,64 @@ std::string contentText(const XmlNode::Content& c)
     return c.cdata ? "<![CDATA[" + c.text + "]]>" : escape(rt::trimmed(c.text), false);
 }
 
-void writeElement(const XmlNode& node, int depth, std::string& out)
+// Writes the subtree with an explicit stack of open elements rather than one call per
+// level, so that a deep tree cannot exhaust the stack.
+void writeElement(const XmlNode& root, std::string& out)
 {
-    const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
-    out += indent + "<" + node.name;
-    for (const auto& [name, value] : node.attributes)
-        out += " " + name + "=\"" + escape(value, true) + "\"";
+    struct Open {
+        const XmlNode* node;
+        std::size_t depth;
+        std::vector<const XmlNode::Content*> shown;
+        std::size_t next = 0;
+    };
+    std::vector<Open> open;
+    auto indent = [](std::size_t depth) { return std::string(depth * 2, ' '); };
 
-    std::vector<const XmlNode::Content*> shown;
-    bool hasElements = false;
-    for (const auto& c : node.content) {
-        if (c.element)
-            hasElements = true;
-        if (c.element || c.cdata || !isBlank(c.text))
-            shown.push_back(&c);
-    }
-    if (shown.empty()) {
-        out += "/>";
-        return;
-    }
-    out += ">";
-    if (!hasElements) {
+    // Writes the start tag; an element with child elements stays open on the stack, any
+    // other is written whole.
+    auto begin = [&](const XmlNode& node, std::size_t depth) {
+        out += indent(depth) + "<" + node.name;
+        for (const auto& [name, value] : node.attributes)
+            out += " " + name + "=\"" + escape(value, true) + "\"";
+        std::vector<const XmlNode::Content*> shown;
+        bool hasElements = false;
+        for (const auto& c : node.content) {
+            if (c.element)
+                hasElements = true;
+            if (c.element || c.cdata || !isBlank(c.text))
+                shown.push_back(&c);
+        }
+        if (shown.empty()) {
+            out += "/>";
+            return;
+        }
+        out += ">";
+        if (hasElements) {
+            open.push_back({ &node, depth, std::move(shown) });
+            return;
+        }
         // Simple content stays on the element's line.
         for (const auto* c : shown)
             out += contentText(*c);
-    } else {
-        for (const auto* c : shown) {
-            out += "\n";
-            if (c->element)
-                writeElement(*c->element, depth + 1, out);
-            else
-                out += std::string(static_cast<std::size_t>(depth + 1) * 2, ' ') + contentText(*c);
+        out += "</" + node.name + ">";
+    };
+
+    begin(root, 0);
+    while (!open.empty()) {
+        Open& top = open.back();
+        if (top.next == top.shown.size()) {
+            out += "\n" + indent(top.depth) + "</" + top.node->name + ">";
+            open.pop_back();
+            continue;
         }
-        out += "\n" + indent;
+        const XmlNode::Content* c = top.shown[top.next++];
+        const std::size_t depth = top.depth + 1;
+        out += "\n";
+        if (c->element)
+            begin(*c->element, depth); // may grow the stack: top is not used after this
+        else
+            out += indent(depth) + contentText(*c);
     }
-    out += "</" + node.name + ">";
 }
 
 } // namespace
@@ -127,7 +150,7 @@ std::string XmlElement::text() const
 std::string XmlElement::toXmlString() const
 {
     std::string out;
-    writeElement(*node_, 0, out);
+    writeElement(*node_, out);
     return out;
 }
 

@@ -14,6 +14,14 @@ struct XmlNode {
         std::string text;
         bool cdata = false;
     };
+
+    XmlNode() = default;
+    // Frees the subtree with a loop instead of one call per level, so that the depth of a
+    // tree never decides how much stack its release takes.
+    ~XmlNode();
+    XmlNode(const XmlNode&) = delete;
+    XmlNode& operator=(const XmlNode&) = delete;
+
     std::string name;
     std::vector<std::pair<std::string, std::string>> attributes;
     std::vector<Content> content;

@@ -76,8 +76,14 @@ const QJsonObject& require(const std::string& symbol)
 
 std::uint32_t colourOf(const QJsonValue& v, const std::string& where)
 {
-    if (v.isDouble())
-        return static_cast<std::uint32_t>(v.toDouble()) & 0xFFFFFF;
+    if (v.isDouble()) {
+        // A number outside the 32-bit range has no colour (and no defined conversion).
+        const double n = v.toDouble();
+        if (!(n >= 0 && n <= 4294967295.0))
+            throw LayoutError("layout: " + where + ": a colour number is from 0 to 4294967295, not "
+                + QString::number(n, 'g', 17).toStdString());
+        return static_cast<std::uint32_t>(n) & 0xFFFFFF;
+    }
     std::uint32_t c = 0;
     if (!v.isString() || !HtmlText::parseColor(v.toString().toStdString(), c))
         throw LayoutError("layout: " + where + ": a colour is \"#RRGGBB\" or a number");

@@ -10,3 +10,5 @@ cmake --build "$build" -j"$(nproc)"
 source "$root/scripts/env.sh"
 cd "$build"
 ctest --output-on-failure -j"$(( $(nproc) > 8 ? 8 : $(nproc) ))" "$@"
+# Every reader of outside input under libFuzzer for a few seconds each; a crash fails the run.
+FUZZ_BUILD_DIR="${FUZZ_BUILD_DIR:-$build-fuzz}" bash "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-4}"

@@ -129,3 +129,33 @@ TEST_F(LayoutTest, BrokenFilesAreErrorsNotCrashes)
         EXPECT_THROW((void)Layout::create("Broken"), LayoutError) << c.name;
     }
 }
+
+TEST_F(LayoutTest, ColourNumberOutsideThirtyTwoBitsIsAnErrorNamingTheSymbol)
+{
+    struct Case {
+        const char* name;
+        const char* json;
+        bool builds;
+    };
+    const Case cases[] = {
+        { "fill -1", R"({ "fills": [ { "color": -1, "figures": [ { "rect": [0, 0, 1, 1] } ] } ] })", false },
+        { "fill 2^40", R"({ "fills": [ { "color": 1099511627776, "figures": [ { "rect": [0, 0, 1, 1] } ] } ] })",
+            false },
+        { "line 2^32", R"({ "fills": [ { "line": { "color": 4294967296 }, "figures": [] } ] })", false },
+        { "tint 1e300", R"({ "children": [ { "name": "a", "kind": "container", "tint": 1e300 } ] })", false },
+        { "text -0.5", R"({ "children": [ { "name": "t", "kind": "text", "format": { "color": -0.5 } } ] })", false },
+        { "largest", R"({ "fills": [ { "color": 4294967295, "figures": [ { "rect": [0, 0, 1, 1] } ] } ] })", true },
+        { "zero", R"({ "children": [ { "name": "a", "kind": "container", "tint": 0 } ] })", true },
+    };
+    for (const auto& c : cases) {
+        Layout::setDirectory(dir_.path().toStdString()); // drops the cached file
+        write("Colours", c.json);
+        try {
+            (void)Layout::create("Colours");
+            EXPECT_TRUE(c.builds) << c.name;
+        } catch (const LayoutError& e) {
+            EXPECT_FALSE(c.builds) << c.name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find("symbol \"Colours\""), std::string::npos) << e.what();
+        }
+    }
+}
