@@ -26,12 +26,7 @@ std::shared_ptr<rt::TextField> ProgrammeRow::field(const std::string& name) cons
 
 void ProgrammeRow::setField(const std::string& name, const std::string& text) const { field(name)->setText(text); }
 
-void ProgrammeRow::makeBold(const std::string& name) const
-{
-    rt::TextFormat bold;
-    bold.bold = true;
-    field(name)->setTextFormat(bold);
-}
+void ProgrammeRow::makeBold(const std::string& name) const { field(name)->setTextFormat(rt::TextFormat::boldOnly()); }
 
 void ProgrammeRow::tintBackground(const std::string& name, bool startWithSecond) const
 {

@@ -15,9 +15,7 @@ void Hotel_Comp::setRecord(const platform::XmlElement& record)
 {
     auto name = child<rt::Container>("name_mc")->child<rt::TextField>("name_txt");
     name->setText(record.attributeText("name"));
-    rt::TextFormat bold;
-    bold.bold = true;
-    name->setTextFormat(bold);
+    name->setTextFormat(rt::TextFormat::boldOnly());
     setField("location_txt", record.attributeText("location"));
     setField("phone_txt", record.attributeText("phone"));
     setField("email_txt", record.attributeText("email"));

@@ -12,9 +12,7 @@ void NotificationDetails::build()
     wireBackAndHome();
     auto details = child<rt::TextField>("details_txt");
     details->setText(Globals::NOTIFICATION_TITLE.value_or(""));
-    rt::TextFormat bold;
-    bold.bold = true;
-    details->setTextFormat(bold);
+    details->setTextFormat(rt::TextFormat::boldOnly());
     child<rt::TextField>("date_txt")->setText(Globals::NOTIFICATION_DATE.value_or(""));
     child<rt::TextField>("time_txt")->setText(Globals::NOTIFICATION_TIME.value_or(""));
 }

@@ -25,9 +25,7 @@ void FullDetails::build()
     // The title shows whole: past the lines drawn for it, its box grows.
     title->setAutoSize(rt::TextField::AutoSize::Left);
     title->setText(Globals::TITLETEXT.value_or(""));
-    rt::TextFormat bold;
-    bold.bold = true;
-    title->setTextFormat(bold);
+    title->setTextFormat(rt::TextFormat::boldOnly());
     child<rt::TextField>("date_txt")->setText(Globals::CDATE.value_or(""));
     child<rt::TextField>("hall_txt")->setText(Globals::HALLTEXT.value_or(""));
     child<rt::TextField>("time_txt")->setText(Globals::FULL_TIME.value_or(""));

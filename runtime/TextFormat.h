@@ -27,6 +27,13 @@ struct TextFormat {
     // The settings of other where it has them, ours elsewhere.
     [[nodiscard]] TextFormat mergedWith(const TextFormat& other) const;
 
+    // A format whose only setting is bold: applied over a text, it makes the text bold.
+    [[nodiscard]] static TextFormat boldOnly()
+    {
+        TextFormat format;
+        format.bold = true;
+        return format;
+    }
     // What a field starts with: "Open Sans", 24 pixels, black, left-aligned, plain.
     [[nodiscard]] static TextFormat defaults();
     // Parses "left", "center", "right", "justify"; left for anything else.
