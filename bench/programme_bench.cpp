@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/Globals.h"
@@ -105,10 +106,18 @@ struct App {
     std::shared_ptr<Main> host = std::make_shared<Main>();
 };
 
+// Made on first use and ended by main while Qt and the clock its timers run on still live.
+std::unique_ptr<App>& appHolder()
+{
+    static std::unique_ptr<App> a;
+    return a;
+}
+
 App& app()
 {
-    static App a;
-    return a;
+    if (!appHolder())
+        appHolder() = std::make_unique<App>();
+    return *appHolder();
 }
 
 #ifdef CONF_HAVE_SIMDJSON
@@ -198,5 +207,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    appHolder().reset();
     return 0;
 }
