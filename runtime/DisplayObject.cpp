@@ -16,11 +16,20 @@ DisplayObject::~DisplayObject()
         --mask_->maskUsers_;
 }
 
-// A change of place or scale repaints both the area the object left and the one it takes.
+// A change of place or scale repaints both the area the object left and the one it takes;
+// a plain move is told as one, so that what was drawn of the object can be moved instead.
 void DisplayObject::setPlacement(double x, double y, double scaleX, double scaleY)
 {
     if (x_ == x && y_ == y && scaleX_ == scaleX && scaleY_ == scaleY)
         return;
+    if (Stage* s = stage(); s && s->tracksMoves() && scaleX_ == scaleX && scaleY_ == scaleY) {
+        const double dx = x - x_, dy = y - y_;
+        x_ = x;
+        y_ = y;
+        dropCachedBounds(false);
+        s->objectMoved(*this, dx, dy);
+        return;
+    }
     invalidate();
     x_ = x;
     y_ = y;

@@ -110,6 +110,12 @@ void Stage::objectChanged(DisplayObject& object)
         changeListener_(object);
 }
 
+void Stage::objectMoved(DisplayObject& object, double dx, double dy)
+{
+    if (moveListener_)
+        moveListener_(object, dx, dy);
+}
+
 void Stage::beginDrag(DisplayObject& object, std::optional<Rect> bounds)
 {
     Point inParent = object.parent() ? object.parent()->globalToLocal(pointer_) : pointer_;
