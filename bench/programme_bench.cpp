@@ -1,6 +1,5 @@
 // The programme browser on a large feed: 20,000 records, about 10 MB. Each figure is set
 // against simdjson's parse of the same bytes, the fastest JSON parser on these machines.
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <memory>
@@ -8,6 +7,7 @@
 
 #include "app/Globals.h"
 #include "app/Main.h"
+#include "bench/BenchMain.h"
 #include "platform/JsonValue.h"
 #include "platform/Settings.h"
 #include "programme/Programme.h"
@@ -202,11 +202,5 @@ BENCHMARK(BM_Tap)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication qt(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    appHolder().reset();
-    return 0;
+    return benchMain(argc, argv, [] { appHolder().reset(); });
 }
