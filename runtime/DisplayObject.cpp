@@ -66,7 +66,7 @@ void DisplayObject::setVisible(bool visible)
     if (visible_ == visible)
         return;
     visible_ = visible;
-    invalidate();
+    lookChanged();
 }
 
 void DisplayObject::setAlpha(double alpha)
@@ -74,7 +74,7 @@ void DisplayObject::setAlpha(double alpha)
     if (alpha_ == alpha)
         return;
     alpha_ = alpha;
-    invalidate();
+    lookChanged();
 }
 
 void DisplayObject::setTint(std::optional<std::uint32_t> colour)
@@ -84,7 +84,7 @@ void DisplayObject::setTint(std::optional<std::uint32_t> colour)
     if (tint_ == colour)
         return;
     tint_ = colour;
-    invalidate();
+    lookChanged();
 }
 
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask)
@@ -178,6 +178,12 @@ void DisplayObject::stopDrag()
 void DisplayObject::invalidate()
 {
     dropCachedBounds(false);
+    if (Stage* s = stage())
+        s->objectChanged(*this);
+}
+
+void DisplayObject::lookChanged()
+{
     if (Stage* s = stage())
         s->objectChanged(*this);
 }
