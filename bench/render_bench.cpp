@@ -49,6 +49,7 @@ void BM_ScrollFrame(benchmark::State& state)
         benchmark::DoNotOptimize(renderer.frame().constBits());
     }
     state.counters["painted"] = renderer.paintedLastFrame();
+    state.counters["pixels"] = static_cast<double>(renderer.paintedPixelsLastFrame());
 }
 BENCHMARK(BM_ScrollFrame)->Unit(benchmark::kMillisecond);
 
@@ -66,6 +67,7 @@ void BM_OneRowFrame(benchmark::State& state)
         benchmark::DoNotOptimize(renderer.frame().constBits());
     }
     state.counters["painted"] = renderer.paintedLastFrame();
+    state.counters["pixels"] = static_cast<double>(renderer.paintedPixelsLastFrame());
 }
 BENCHMARK(BM_OneRowFrame)->Unit(benchmark::kMillisecond);
 

@@ -231,7 +231,8 @@ bool ownDrawingEven(const DisplayObject& o, const QTransform& toStage, const QRe
 {
     const double scale = std::max(std::abs(toStage.m11()), std::abs(toStage.m22()));
     for (const auto& g : o.graphics().groups()) {
-        if (g.figures.empty())
+        // (A clear fill without an outline draws nothing.)
+        if (g.figures.empty() || ((!g.filled || g.fillAlpha <= 0) && (g.lineThickness < 0 || g.lineAlpha <= 0)))
             continue;
         QRectF extent;
         for (const auto& f : g.figures)
@@ -370,9 +371,9 @@ QRect Renderer::toFrame(const Rect& r) const
 
 QRect Renderer::frameArea(const DisplayObject& object, double dx, double dy) const
 {
+    // Antialiased edges and outlines reach a little past the bounds, but never past a mask.
     Rect area = object.stageBounds();
-    area.x -= dx;
-    area.y -= dy;
+    area = { area.x - dx - 2, area.y - dy - 2, area.width + 4, area.height + 4 };
     for (const DisplayObject* node = &object; node; node = node->parent())
         if (const auto& mask = node->mask()) {
             Rect clip = mask->stageBounds();
@@ -386,8 +387,7 @@ QRect Renderer::frameArea(const DisplayObject& object, double dx, double dy) con
     area = area.intersected({ 0, 0, Stage::WIDTH, Stage::HEIGHT });
     if (area.isEmpty())
         return {};
-    // Antialiased edges and outlines reach a little past the bounds.
-    return toFrame({ area.x - 2, area.y - 2, area.width + 4, area.height + 4 }).intersected(frame_.rect());
+    return toFrame(area).intersected(frame_.rect());
 }
 
 void Renderer::markDirty(const QRect& r)
@@ -537,6 +537,7 @@ void Renderer::paintArea(QPainter& painter, const QRect& area)
 const QImage& Renderer::frame()
 {
     painted_ = 0;
+    paintedPixels_ = 0;
     if (move_ && !scrollMove())
         settleMove();
     if (dirty_.isEmpty())
@@ -545,8 +546,10 @@ const QImage& Renderer::frame()
     dirty_ = QRegion();
     QPainter painter(&frame_);
     setHints(painter);
-    for (const QRect& r : region)
+    for (const QRect& r : region) {
         paintArea(painter, r);
+        paintedPixels_ += static_cast<long>(r.width()) * r.height();
+    }
     return frame_;
 }
 

@@ -44,6 +44,8 @@ public:
     void setDirtyCallback(std::function<void(const QRect&)> callback) { onDirty_ = std::move(callback); }
     // How many objects the last frame() painted; culling shows here.
     [[nodiscard]] int paintedLastFrame() const { return painted_; }
+    // How many frame pixels the last frame() painted afresh (moved ones do not count).
+    [[nodiscard]] long paintedPixelsLastFrame() const { return paintedPixels_; }
 
     // The area of the frame that an area of the stage covers.
     [[nodiscard]] QRect toFrame(const Rect& stageRect) const;
@@ -76,6 +78,7 @@ private:
     std::uint32_t background_ = 0xFFFFFF;
     std::function<void(const QRect&)> onDirty_;
     int painted_ = 0;
+    long paintedPixels_ = 0;
 };
 
 } // namespace rt

@@ -6,6 +6,7 @@
 #include "runtime/Renderer.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
+#include "tests/support/FrameDifference.h"
 
 using namespace rt;
 
@@ -21,19 +22,6 @@ std::shared_ptr<DisplayObject> rect(std::uint32_t colour, Rect r, double alpha =
 }
 
 QRgb at(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
-
-// How far two frames differ: the largest channel difference over all pixels.
-int maxDifference(const QImage& a, const QImage& b)
-{
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            worst = std::max(
-                { worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) });
-        }
-    return worst;
-}
 
 } // namespace
 
@@ -246,6 +234,11 @@ TEST(Render, ScrollingFrameAfterFrameGivesTheSameFramesAsFullRenders)
         { "pattern below", -6,
             [](Scene& s) {
                 s.holder->addChildAt(rect(0xFF0000, { 0, 0, 540, 1920 }), 0);
+            },
+            {} },
+        { "clear fill below", -6,
+            [](Scene& s) {
+                s.holder->addChildAt(rect(0x000000, { 0, 300, 1080, 1200 }, 0), 1);
             },
             {} },
         { "rounded mask", -6,
