@@ -24,8 +24,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // With repetitions, the median stands for the run.
         for (const auto& run : runs)
-            times_[run.benchmark_name()] = { run.GetAdjustedRealTime(), benchmark::GetTimeUnitString(run.time_unit) };
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                times_[run.run_name.str()] = { run.GetAdjustedRealTime(), benchmark::GetTimeUnitString(run.time_unit) };
     }
     void Finalize() override
     {
