@@ -1,5 +1,8 @@
 #include "runtime/DisplayObject.h"
 
+#include <array>
+#include <vector>
+
 #include "runtime/Container.h"
 #include "runtime/Stage.h"
 
@@ -127,12 +130,22 @@ Point DisplayObject::localToGlobal(Point p) const
 
 Point DisplayObject::globalToLocal(Point p) const
 {
-    // Undo the chain from the top down.
-    std::vector<const DisplayObject*> chain;
-    for (const DisplayObject* node = this; node; node = node->parent_)
-        chain.push_back(node);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const DisplayObject* node = *it;
+    // Undo the chain from the top down. Hit tests ask this of every object they pass, so a
+    // chain of the usual depth is kept on the stack.
+    constexpr std::size_t SHALLOW = 32;
+    std::array<const DisplayObject*, SHALLOW> shallow {};
+    std::vector<const DisplayObject*> deep;
+    std::size_t depth = 0;
+    for (const DisplayObject* node = this; node; node = node->parent_, ++depth) {
+        if (depth == SHALLOW)
+            deep.assign(shallow.begin(), shallow.end());
+        if (depth < SHALLOW)
+            shallow[depth] = node;
+        else
+            deep.push_back(node);
+    }
+    for (std::size_t i = depth; i-- > 0;) {
+        const DisplayObject* node = depth <= SHALLOW ? shallow[i] : deep[i];
         p.x = node->scaleX_ != 0 ? (p.x - node->x_) / node->scaleX_ : 0;
         p.y = node->scaleY_ != 0 ? (p.y - node->y_) / node->scaleY_ : 0;
     }

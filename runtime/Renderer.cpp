@@ -70,6 +70,19 @@ void addMaskShape(const DisplayObject& o, const QTransform& toStage, QPainterPat
                 addMaskShape(*child, localTransform(*child) * toStage, out);
 }
 
+// The children of a container that may reach into an area of the stage, in drawing order.
+std::pair<int, int> childrenReaching(const Container& container, const QTransform& toStage, const QRectF& area)
+{
+    const double scale = toStage.m22();
+    if (scale == 0 || !std::isfinite(scale))
+        return { 0, container.numChildren() };
+    // With the margin that the antialiased edges of a child take.
+    double top = (area.top() - 2 - toStage.dy()) / scale, bottom = (area.bottom() + 2 - toStage.dy()) / scale;
+    if (top > bottom)
+        std::swap(top, bottom);
+    return container.childrenInBand(top, bottom);
+}
+
 struct TreePainter {
     QPainter& painter;
     QTransform device; // stage space to the painter's device
@@ -103,23 +116,11 @@ struct TreePainter {
         o.paintContent(painter);
         if (const auto* container = dynamic_cast<const Container*>(&o)) {
             const auto& children = container->children();
-            auto [from, to] = band(*container, toStage);
+            auto [from, to] = childrenReaching(*container, toStage, cull);
             for (int i = from; i < to; ++i)
                 if (mayShow(*children[i], toStage))
                     paint(*children[i], toStage, alpha);
         }
-    }
-
-    // The children that may reach into the area being painted, in the order they are drawn.
-    [[nodiscard]] std::pair<int, int> band(const Container& container, const QTransform& toStage) const
-    {
-        const double scale = toStage.m22();
-        if (scale == 0 || !std::isfinite(scale))
-            return { 0, container.numChildren() };
-        double top = (cull.top() - 2 - toStage.dy()) / scale, bottom = (cull.bottom() + 2 - toStage.dy()) / scale;
-        if (top > bottom)
-            std::swap(top, bottom);
-        return container.childrenInBand(top, bottom);
     }
 
     // A quick look at a child's place before anything is set up for it, so that a long list
@@ -271,10 +272,12 @@ bool subtreeEven(const DisplayObject& o, const QTransform& parentToStage, const 
     // A mask's edge inside the area would not be even.
     if (o.mask() || !ownDrawingEven(o, toStage, area))
         return false;
-    if (const auto* container = dynamic_cast<const Container*>(&o))
-        for (const auto& child : container->children())
-            if (!subtreeEven(*child, toStage, area))
+    if (const auto* container = dynamic_cast<const Container*>(&o)) {
+        auto [from, to] = childrenReaching(*container, toStage, area);
+        for (int i = from; i < to; ++i)
+            if (!subtreeEven(*container->children()[i], toStage, area))
                 return false;
+    }
     return true;
 }
 
