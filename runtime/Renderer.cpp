@@ -227,13 +227,30 @@ bool rectangularMask(const DisplayObject& mask)
 
 QRectF margined(const QRectF& r) { return r.adjusted(-2, -2, 2, 2); }
 
+// A clear fill without an outline draws nothing.
+bool clearGroup(const Graphics::Group& g)
+{
+    return g.figures.empty() || ((!g.filled || g.fillAlpha <= 0) && (g.lineThickness < 0 || g.lineAlpha <= 0));
+}
+
+// An object that draws nothing at all, wherever it is and however it looks (a clear hit area,
+// a bar drawn transparent): its changes need no repaint. A mask shapes what others show.
+bool drawsNothing(const DisplayObject& o)
+{
+    if (o.isMask() || drawsContent(o))
+        return false;
+    if (const auto* container = dynamic_cast<const Container*>(&o); container && container->numChildren() > 0)
+        return false;
+    const auto& groups = o.graphics().groups();
+    return std::all_of(groups.begin(), groups.end(), clearGroup);
+}
+
 // Whether the object's own drawing is one colour all over an area of the stage, or absent there.
 bool ownDrawingEven(const DisplayObject& o, const QTransform& toStage, const QRectF& area)
 {
     const double scale = std::max(std::abs(toStage.m11()), std::abs(toStage.m22()));
     for (const auto& g : o.graphics().groups()) {
-        // (A clear fill without an outline draws nothing.)
-        if (g.figures.empty() || ((!g.filled || g.fillAlpha <= 0) && (g.lineThickness < 0 || g.lineAlpha <= 0)))
+        if (clearGroup(g))
             continue;
         QRectF extent;
         for (const auto& f : g.figures)
@@ -408,6 +425,8 @@ void Renderer::markDirty(const QRect& r)
 
 void Renderer::objectChanged(const DisplayObject& object)
 {
+    if (drawsNothing(object))
+        return;
     // A change to the moved object, inside it or above it: the move is painted as areas.
     if (move_ && (move_->alive.expired() || within(object, move_->object) || within(*move_->object, &object)))
         settleMove();
@@ -417,6 +436,8 @@ void Renderer::objectChanged(const DisplayObject& object)
 
 void Renderer::objectMoved(const DisplayObject& object, double dx, double dy)
 {
+    if (drawsNothing(object))
+        return;
     for (const DisplayObject* node = object.parent(); node; node = node->parent()) {
         dx *= node->scaleX();
         dy *= node->scaleY();

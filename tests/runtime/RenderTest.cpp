@@ -133,6 +133,7 @@ TEST(Render, RepaintingOnlyWhatChangedGivesTheSameFrameAsAFullRender)
         { "tint", [&](Container& s) { nth(s, 2)->setTint(0x00FF00); } },
         { "remove", [&](Container& s) { s.removeChildAt(0); } },
         { "scale", [&](Container& s) { nth(s, 2)->setScale(1.7); } },
+        { "clear", [&](Container& s) { nth(s, 1)->graphics().clear(); } },
         { "redraw",
             [&](Container& s) {
                 nth(s, 1)->graphics().clear();
