@@ -1,11 +1,10 @@
-#include <QApplication>
 #include <QPainter>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 
+#include "bench/BenchMain.h"
+#include "bench/RatioReporter.h"
 #include "runtime/Renderer.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
@@ -50,6 +49,7 @@ void BM_ScrollFrame(benchmark::State& state)
         benchmark::DoNotOptimize(renderer.frame().constBits());
     }
     state.counters["painted"] = renderer.paintedLastFrame();
+    state.counters["pixels"] = static_cast<double>(renderer.paintedPixelsLastFrame());
 }
 BENCHMARK(BM_ScrollFrame)->Unit(benchmark::kMillisecond);
 
@@ -67,6 +67,7 @@ void BM_OneRowFrame(benchmark::State& state)
         benchmark::DoNotOptimize(renderer.frame().constBits());
     }
     state.counters["painted"] = renderer.paintedLastFrame();
+    state.counters["pixels"] = static_cast<double>(renderer.paintedPixelsLastFrame());
 }
 BENCHMARK(BM_OneRowFrame)->Unit(benchmark::kMillisecond);
 
@@ -83,41 +84,11 @@ void BM_FillFrame(benchmark::State& state)
 }
 BENCHMARK(BM_FillFrame)->Unit(benchmark::kMillisecond);
 
-// Prints the table as usual, then each frame against one fill of the frame.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        auto fill = times_.find("BM_FillFrame");
-        if (fill == times_.end() || fill->second <= 0)
-            return;
-        for (const auto& [name, time] : times_)
-            if (name != fill->first)
-                std::printf("%s: %.3f ms, %.1f times one fill of the frame (%.3f ms)\n", name.c_str(), time,
-                    time / fill->second, fill->second);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    RatioReporter reporter({ { "BM_ScrollFrame", "BM_FillFrame", "one fill of the frame" },
+        { "BM_OneRowFrame", "BM_FillFrame", "one fill of the frame" } });
+    return benchMain(argc, argv, {}, &reporter);
 }

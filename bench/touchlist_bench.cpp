@@ -1,11 +1,12 @@
 // One tick of a TouchList plus one frame's repaint, for a short and a long list, at rest and
 // while gliding. The long list should cost about what the short one does: what lies outside
 // the area must not count.
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <memory>
 
+#include "bench/BenchMain.h"
+#include "bench/RatioReporter.h"
 #include "runtime/Container.h"
 #include "runtime/ManualClock.h"
 #include "runtime/Renderer.h"
@@ -94,11 +95,6 @@ BENCHMARK(BM_TouchListGliding)->Arg(20)->Arg(2000)->Unit(benchmark::kMicrosecond
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    RatioReporter reporter({ { "BM_TouchListGliding/2000", "BM_TouchListGliding/20", "the same with 20 rows" } });
+    return benchMain(argc, argv, {}, &reporter);
 }

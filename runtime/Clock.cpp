@@ -50,6 +50,24 @@ Clock* installed = nullptr;
 
 } // namespace
 
+Clock::~Clock()
+{
+    for (Timer* timer : timers_)
+        timer->clockGone();
+}
+
+void Clock::attach(Timer& timer)
+{
+    timers_.insert(&timer);
+    schedule(timer);
+}
+
+void Clock::detach(Timer& timer)
+{
+    timers_.erase(&timer);
+    unschedule(timer);
+}
+
 Clock& Clock::current()
 {
     static QtClock qtClock;

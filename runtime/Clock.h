@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_set>
+
 namespace rt {
 
 class Timer;
@@ -8,7 +10,12 @@ class Timer;
 // loop in the app, a clock the test advances by hand in tests.
 class Clock {
 public:
-    virtual ~Clock() = default;
+    Clock() = default;
+    // Timers still running on the clock are let go: they stop and never call it again.
+    virtual ~Clock();
+    Clock(const Clock&) = delete;
+    Clock& operator=(const Clock&) = delete;
+
     // Monotonic milliseconds.
     [[nodiscard]] virtual double now() const = 0;
     // Wall-clock time, milliseconds since the epoch (local time is derived from it).
@@ -23,6 +30,11 @@ protected:
     friend class Timer;
     virtual void schedule(Timer& timer) = 0;
     virtual void unschedule(Timer& timer) = 0;
+
+private:
+    void attach(Timer& timer);
+    void detach(Timer& timer);
+    std::unordered_set<Timer*> timers_;
 };
 
 } // namespace rt

@@ -141,18 +141,50 @@ Rect Container::contentBounds() const
     if (boundsCache_)
         return *boundsCache_;
     Rect all = graphics().bounds();
+    const bool indexed = children_.size() >= BAND_INDEX_MIN;
+    tops_.clear();
+    reach_.clear();
+    if (indexed) {
+        tops_.reserve(children_.size());
+        reach_.reserve(children_.size());
+    }
+    bool ordered = indexed;
     for (const auto& child : children_) {
-        if (child->isMask())
-            continue;
         Rect c = child->contentBounds();
-        if (c.isEmpty())
+        double y0 = child->y() + c.y * child->scaleY(), y1 = child->y() + c.bottom() * child->scaleY();
+        if (y1 < y0)
+            std::swap(y0, y1);
+        if (ordered) {
+            // (Written so that a NaN fails the order too.)
+            if (!(y0 <= y1) || (!tops_.empty() && !(tops_.back() <= y0)))
+                ordered = false;
+            tops_.push_back(y0);
+            reach_.push_back(reach_.empty() ? y1 : std::max(reach_.back(), y1));
+        }
+        if (child->isMask() || c.isEmpty())
             continue;
         Rect placed { child->x() + c.x * child->scaleX(), child->y() + c.y * child->scaleY(), c.width * child->scaleX(),
             c.height * child->scaleY() };
         all = all.united(placed);
     }
+    if (!ordered) {
+        tops_ = {};
+        reach_ = {};
+    }
     boundsCache_ = all;
     return all;
+}
+
+std::pair<int, int> Container::childrenInBand(double top, double bottom) const
+{
+    // The index is measured together with the extent and dropped with it.
+    (void)Container::contentBounds();
+    if (tops_.size() != children_.size())
+        return { 0, numChildren() };
+    auto last = std::upper_bound(tops_.begin(), tops_.end(), bottom);
+    auto first = std::lower_bound(reach_.begin(), reach_.end(), top);
+    int from = static_cast<int>(first - reach_.begin()), to = static_cast<int>(last - tops_.begin());
+    return { from, std::max(from, to) };
 }
 
 std::string Container::missingChildText(const std::string& name) const

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/DisplayObject.h"
@@ -53,11 +54,20 @@ public:
     void setMouseChildren(bool enabled) { mouseChildren_ = enabled; }
 
     [[nodiscard]] Rect contentBounds() const override;
+    // The children that may reach into the band from top to bottom of the container's own
+    // space, as indices [first, last) in drawing order. Children placed from the top down, as
+    // the rows of a list are, are found without walking the others; otherwise all are given.
+    [[nodiscard]] std::pair<int, int> childrenInBand(double top, double bottom) const;
 
 private:
     [[nodiscard]] std::string missingChildText(const std::string& name) const;
     std::vector<std::shared_ptr<DisplayObject>> children_;
     bool mouseChildren_ = true;
+    // Measured with the extent and kept as long as it is: each child's top, and the lowest
+    // bottom of the children up to it. Empty when the children are few or not in order.
+    static constexpr std::size_t BAND_INDEX_MIN = 32;
+    mutable std::vector<double> tops_;
+    mutable std::vector<double> reach_;
 };
 
 } // namespace rt

@@ -1,5 +1,8 @@
 #include "runtime/DisplayObject.h"
 
+#include <array>
+#include <vector>
+
 #include "runtime/Container.h"
 #include "runtime/Stage.h"
 
@@ -16,11 +19,20 @@ DisplayObject::~DisplayObject()
         --mask_->maskUsers_;
 }
 
-// A change of place or scale repaints both the area the object left and the one it takes.
+// A change of place or scale repaints both the area the object left and the one it takes;
+// a plain move is told as one, so that what was drawn of the object can be moved instead.
 void DisplayObject::setPlacement(double x, double y, double scaleX, double scaleY)
 {
     if (x_ == x && y_ == y && scaleX_ == scaleX && scaleY_ == scaleY)
         return;
+    if (Stage* s = stage(); s && s->tracksMoves() && scaleX_ == scaleX && scaleY_ == scaleY) {
+        const double dx = x - x_, dy = y - y_;
+        x_ = x;
+        y_ = y;
+        dropCachedBounds(false);
+        s->objectMoved(*this, dx, dy);
+        return;
+    }
     invalidate();
     x_ = x;
     y_ = y;
@@ -57,7 +69,7 @@ void DisplayObject::setVisible(bool visible)
     if (visible_ == visible)
         return;
     visible_ = visible;
-    invalidate();
+    lookChanged();
 }
 
 void DisplayObject::setAlpha(double alpha)
@@ -65,7 +77,7 @@ void DisplayObject::setAlpha(double alpha)
     if (alpha_ == alpha)
         return;
     alpha_ = alpha;
-    invalidate();
+    lookChanged();
 }
 
 void DisplayObject::setTint(std::optional<std::uint32_t> colour)
@@ -75,7 +87,7 @@ void DisplayObject::setTint(std::optional<std::uint32_t> colour)
     if (tint_ == colour)
         return;
     tint_ = colour;
-    invalidate();
+    lookChanged();
 }
 
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask)
@@ -118,12 +130,22 @@ Point DisplayObject::localToGlobal(Point p) const
 
 Point DisplayObject::globalToLocal(Point p) const
 {
-    // Undo the chain from the top down.
-    std::vector<const DisplayObject*> chain;
-    for (const DisplayObject* node = this; node; node = node->parent_)
-        chain.push_back(node);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const DisplayObject* node = *it;
+    // Undo the chain from the top down. Hit tests ask this of every object they pass, so a
+    // chain of the usual depth is kept on the stack.
+    constexpr std::size_t SHALLOW = 32;
+    std::array<const DisplayObject*, SHALLOW> shallow {};
+    std::vector<const DisplayObject*> deep;
+    std::size_t depth = 0;
+    for (const DisplayObject* node = this; node; node = node->parent_, ++depth) {
+        if (depth == SHALLOW)
+            deep.assign(shallow.begin(), shallow.end());
+        if (depth < SHALLOW)
+            shallow[depth] = node;
+        else
+            deep.push_back(node);
+    }
+    for (std::size_t i = depth; i-- > 0;) {
+        const DisplayObject* node = depth <= SHALLOW ? shallow[i] : deep[i];
         p.x = node->scaleX_ != 0 ? (p.x - node->x_) / node->scaleX_ : 0;
         p.y = node->scaleY_ != 0 ? (p.y - node->y_) / node->scaleY_ : 0;
     }
@@ -169,6 +191,12 @@ void DisplayObject::stopDrag()
 void DisplayObject::invalidate()
 {
     dropCachedBounds(false);
+    if (Stage* s = stage())
+        s->objectChanged(*this);
+}
+
+void DisplayObject::lookChanged()
+{
     if (Stage* s = stage())
         s->objectChanged(*this);
 }

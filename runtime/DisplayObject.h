@@ -106,6 +106,9 @@ public:
     virtual void paintContent(QPainter& painter) const;
 
 protected:
+    // The same as invalidate for a change that leaves every extent as it was (visibility,
+    // opacity, tint): measured extents are kept.
+    void lookChanged();
     [[nodiscard]] EventDispatcher* eventParent() const override;
     [[nodiscard]] std::shared_ptr<void> keepAlive() override;
 

@@ -14,10 +14,7 @@ ManualClock::ManualClock(double wallTimeMs)
 
 ManualClock::~ManualClock()
 {
-    // Timers still scheduled here go quiet rather than point at a dead clock.
-    auto entries = entries_;
-    for (auto& e : entries)
-        e.timer->stop();
+    // Timers still scheduled here are let go by the base clock.
     if (&Clock::current() == this)
         Clock::install(nullptr);
 }

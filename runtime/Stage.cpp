@@ -32,7 +32,10 @@ std::shared_ptr<DisplayObject> deepest(const std::shared_ptr<DisplayObject>& obj
         return {};
     if (auto* container = dynamic_cast<Container*>(object.get())) {
         const auto& children = container->children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        // Only the children whose extent reaches the point can take it: a long list is not walked.
+        const double y = container->globalToLocal(stagePoint).y;
+        auto [from, to] = container->childrenInBand(y, y);
+        for (auto it = children.rbegin() + (container->numChildren() - to); it != children.rend() - from; ++it) {
             auto hit = deepest(*it, stagePoint);
             if (!hit)
                 continue;
@@ -108,6 +111,12 @@ void Stage::objectChanged(DisplayObject& object)
 {
     if (changeListener_)
         changeListener_(object);
+}
+
+void Stage::objectMoved(DisplayObject& object, double dx, double dy)
+{
+    if (moveListener_)
+        moveListener_(object, dx, dy);
 }
 
 void Stage::beginDrag(DisplayObject& object, std::optional<Rect> bounds)

@@ -35,6 +35,13 @@ public:
     void objectChanged(DisplayObject& object);
     using ChangeListener = std::function<void(DisplayObject&)>;
     void setChangeListener(ChangeListener listener) { changeListener_ = std::move(listener); }
+    // An object that only moved, by dx and dy in its container's units, tells this instead
+    // where someone listens for moves (the renderer scrolls what it drew); elsewhere its move
+    // is an ordinary change.
+    void objectMoved(DisplayObject& object, double dx, double dy);
+    using MoveListener = std::function<void(DisplayObject&, double dx, double dy)>;
+    void setMoveListener(MoveListener listener) { moveListener_ = std::move(listener); }
+    [[nodiscard]] bool tracksMoves() const { return static_cast<bool>(moveListener_); }
 
 private:
     friend class DisplayObject;
@@ -50,6 +57,7 @@ private:
     std::weak_ptr<DisplayObject> pressTarget_;
     std::optional<Drag> drag_;
     ChangeListener changeListener_;
+    MoveListener moveListener_;
 };
 
 } // namespace rt

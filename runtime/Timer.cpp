@@ -17,7 +17,7 @@ void Timer::start()
     if (clock_)
         return;
     clock_ = &Clock::current();
-    clock_->schedule(*this);
+    clock_->attach(*this);
 }
 
 void Timer::stop()
@@ -26,8 +26,10 @@ void Timer::stop()
         return;
     Clock* clock = clock_;
     clock_ = nullptr;
-    clock->unschedule(*this);
+    clock->detach(*this);
 }
+
+void Timer::clockGone() { clock_ = nullptr; }
 
 void Timer::reset()
 {

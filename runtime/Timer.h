@@ -7,7 +7,8 @@ namespace rt {
 class Clock;
 
 // A timer that fires every period milliseconds, for a number of ticks or without end (0).
-// It stops when it is destroyed, so an owner's timers never outlive it.
+// It stops when it is destroyed, so an owner's timers never outlive it, and when its clock
+// ends first it stops there and stays harmless.
 class Timer {
 public:
     explicit Timer(double periodMs, int repeatCount = 0);
@@ -30,6 +31,8 @@ public:
     void fire();
 
 private:
+    friend class Clock;
+    void clockGone();
     double period_;
     int repeatCount_;
     int count_ = 0;

@@ -67,3 +67,44 @@ TEST(Clock, NewMoveOfTheSamePropertyReplacesTheRunningOne)
     clock.advance(1000);
     EXPECT_DOUBLE_EQ(panel->y(), 0);
 }
+
+// A host kept in a static object ends after the clock its timers run on: its timers must
+// then neither call the clock nor tick.
+TEST(Clock, TimerWhoseClockEndedFirstIsHarmless)
+{
+    struct CountingClock : Clock {
+        double now() const override { return 0; }
+        double wallTime() const override { return 0; }
+        void schedule(Timer&) override { ++scheduled; }
+        void unschedule(Timer&) override { ++unscheduled; }
+        int scheduled = 0, unscheduled = 0;
+    };
+    auto clock = std::make_unique<CountingClock>();
+    Clock::install(clock.get());
+    auto host = std::make_unique<Timer>(33);
+    host->start();
+    Clock::install(nullptr);
+    EXPECT_EQ(clock->scheduled, 1);
+    clock.reset();
+
+    EXPECT_FALSE(host->running());
+    host->fire(); // a late call from elsewhere does not tick
+    EXPECT_EQ(host->currentCount(), 0);
+    host->stop();
+    host.reset();
+
+    // A timer restarted after its clock ended runs on the current one.
+    ManualClock manual;
+    Timer again(10);
+    int ticks = 0;
+    again.onTick = [&] { ++ticks; };
+    {
+        CountingClock shortLived;
+        Clock::install(&shortLived);
+        again.start();
+        Clock::install(&manual);
+    }
+    again.start();
+    manual.advance(30);
+    EXPECT_EQ(ticks, 3);
+}

@@ -171,6 +171,43 @@ TEST(Events, ButtonTakesTapsItselfAndLooksPressedUntilReleasedAnywhere)
     EXPECT_EQ(taps, 1);
 }
 
+// A press on a long list lands on the row under it, whether the rows run top to bottom (and
+// are looked up by place) or not; a child that reaches below its row still takes presses there.
+TEST(Events, PressOnALongListFindsTheRowUnderThePoint)
+{
+    for (bool topDown : { true, false }) {
+        auto stage = std::make_shared<Stage>();
+        stage->setName("stage"); // what takes a press that lands on nothing
+        auto holder = container("holder");
+        holder->setPosition(20, 100);
+        holder->setScale(0.5);
+        auto list = container("list");
+        holder->addChild(list);
+        stage->addChild(holder);
+        for (int n = 0; n < 200; ++n) {
+            int i = topDown ? n : 199 - n;
+            auto row = container("row " + std::to_string(i));
+            row->addChild(box("bg " + std::to_string(i), 0, 0, 1000, 50));
+            if (i == 7)
+                row->addChild(box("badge", 0, 40, 100, 40)); // into the gap and row 8
+            row->setY(i * 60);
+            list->addChild(row);
+        }
+        auto at = [&](double localY) {
+            auto hit = stage->hitTarget({ 20 + 10 * 0.5, 100 + localY * 0.5 });
+            return hit ? hit->name() : std::string();
+        };
+        SCOPED_TRACE(topDown ? "top down" : "bottom up");
+        EXPECT_EQ(at(10), "bg 0");
+        EXPECT_EQ(at(60 * 150 + 25), "bg 150");
+        EXPECT_EQ(at(475), "badge");
+        EXPECT_EQ(at(490), topDown ? "bg 8" : "badge"); // the later drawn is on top
+        EXPECT_EQ(at(535), "stage");
+        EXPECT_EQ(at(60 * 199 + 49), "bg 199");
+        EXPECT_EQ(at(60 * 200 + 5), "stage");
+    }
+}
+
 namespace {
 
 TEST(ListenerHandle, RemovesItsListenerWhenDestroyedOrReset)

@@ -6,6 +6,7 @@
 #include "runtime/Renderer.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
+#include "tests/support/FrameDifference.h"
 
 using namespace rt;
 
@@ -21,19 +22,6 @@ std::shared_ptr<DisplayObject> rect(std::uint32_t colour, Rect r, double alpha =
 }
 
 QRgb at(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
-
-// How far two frames differ: the largest channel difference over all pixels.
-int maxDifference(const QImage& a, const QImage& b)
-{
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            worst = std::max(
-                { worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) });
-        }
-    return worst;
-}
 
 } // namespace
 
@@ -145,6 +133,7 @@ TEST(Render, RepaintingOnlyWhatChangedGivesTheSameFrameAsAFullRender)
         { "tint", [&](Container& s) { nth(s, 2)->setTint(0x00FF00); } },
         { "remove", [&](Container& s) { s.removeChildAt(0); } },
         { "scale", [&](Container& s) { nth(s, 2)->setScale(1.7); } },
+        { "clear", [&](Container& s) { nth(s, 1)->graphics().clear(); } },
         { "redraw",
             [&](Container& s) {
                 nth(s, 1)->graphics().clear();
@@ -220,4 +209,108 @@ TEST(Render, PictureShowsItsImageScaledByItsSize)
     QImage frame = Renderer::render(*stage, 1080, 1920);
     EXPECT_EQ(at(frame, 190, 90), 0x0000FFu);
     EXPECT_EQ(at(frame, 210, 50), 0xFFFFFFu);
+}
+
+// A list moved the way a finger and a glide move it: frame after frame, each frame must equal a
+// fresh full render, whether the drawn pixels are moved within the frame or painted afresh.
+TEST(Render, ScrollingFrameAfterFrameGivesTheSameFramesAsFullRenders)
+{
+    struct Scene {
+        std::shared_ptr<Stage> stage = std::make_shared<Stage>();
+        std::shared_ptr<Container> holder = std::make_shared<Container>(); // an even background
+        std::shared_ptr<Container> list = std::make_shared<Container>();
+        std::shared_ptr<DisplayObject> mask = rect(0, { 0, 300, 1080, 1200 });
+        std::shared_ptr<DisplayObject> bar = rect(0x202020, { 1060, 700, 20, 200 }); // drawn over the list
+    };
+    struct Case {
+        const char* name;
+        double step; // layout pixels per frame
+        std::function<void(Scene&)> setUp;
+        std::function<void(Scene&, int frame)> alsoEachFrame;
+    };
+    const std::vector<Case> cases = {
+        { "whole pixels", -6, {}, {} },
+        { "part pixels", -4.5, {}, {} },
+        { "downwards", 6, {}, {} },
+        { "pattern below", -6,
+            [](Scene& s) {
+                s.holder->addChildAt(rect(0xFF0000, { 0, 0, 540, 1920 }), 0);
+            },
+            {} },
+        { "clear fill below", -6,
+            [](Scene& s) {
+                s.holder->addChildAt(rect(0x000000, { 0, 300, 1080, 1200 }, 0), 1);
+            },
+            {} },
+        { "rounded mask", -6,
+            [](Scene& s) {
+                s.mask->graphics().clear();
+                s.mask->graphics().beginFill(0);
+                s.mask->graphics().drawRoundRect(0, 300, 1080, 1200, 80);
+            },
+            {} },
+        { "row changes too", -6, {},
+            [](Scene& s, int frame) { s.list->childAt(4 + frame)->setAlpha(frame % 2 ? 0.4 : 1); } },
+        { "bar moves", -6, {}, [](Scene& s, int frame) { s.bar->setY(frame * 10.0); } },
+        { "bar blinks", -6, {}, [](Scene& s, int frame) { s.bar->setVisible(frame % 2 == 1); } },
+        { "two moves a frame", -6, {}, [](Scene& s, int) { s.list->setY(s.list->y() - 4); } },
+        { "holder moves", -6, {}, [](Scene& s, int frame) { s.holder->setX(frame % 2 ? 2 : 0); } },
+        { "mask moves", -6, [](Scene& s) { s.holder->addChildAt(s.mask, 0); },
+            [](Scene& s, int frame) { s.mask->setY(frame * 6.0); } },
+    };
+    for (const auto& c : cases) {
+        Scene s;
+        s.holder->graphics().beginFill(0xF2F2F2);
+        s.holder->graphics().drawRect(0, 0, 1080, 1920);
+        s.holder->graphics().endFill();
+        for (int i = 0; i < 200; ++i) {
+            auto row = std::make_shared<Container>();
+            row->graphics().beginFill(i % 2 ? 0xFFFFFF : 0x3F4198);
+            row->graphics().drawRect(0, 0, 1080, 110);
+            row->graphics().endFill();
+            auto text = std::make_shared<TextField>();
+            text->setPosition(30, 20);
+            text->setWidth(1000);
+            text->setText("Session " + std::to_string(i));
+            row->addChild(text);
+            row->setY(i * 120); // a gap of 10 shows the background
+            s.list->addChild(row);
+        }
+        s.list->setY(300);
+        s.stage->addChild(s.holder);
+        s.holder->addChild(s.list);
+        s.holder->addChild(s.mask);
+        s.holder->addChild(s.bar);
+        s.list->setMask(s.mask);
+        if (c.setUp)
+            c.setUp(s);
+        Renderer renderer(*s.stage);
+        renderer.setSize(540, 960);
+        renderer.frame();
+        for (int frame = 0; frame < 6; ++frame) {
+            s.list->setY(s.list->y() + c.step);
+            if (c.alsoEachFrame)
+                c.alsoEachFrame(s, frame);
+            QImage partial = renderer.frame().copy();
+            ASSERT_LE(maxDifference(partial, Renderer::render(*s.stage, 540, 960)), 2) << c.name << ", frame " << frame;
+        }
+    }
+}
+
+TEST(Render, ListMovedByWholePixelsPaintsOnlyTheUncoveredStrip)
+{
+    auto stage = std::make_shared<Stage>();
+    auto list = std::make_shared<Container>();
+    for (int i = 0; i < 500; ++i)
+        list->addChild(rect(i % 2 ? 0xDDDDDD : 0x222222, { 0, 0, 1080, 100 }))->setY(i * 100);
+    stage->addChild(list);
+    Renderer renderer(*stage);
+    renderer.frame();
+    const int whole = renderer.paintedLastFrame();
+    list->setY(-3);
+    renderer.frame();
+    EXPECT_LE(renderer.paintedLastFrame(), 3) << "of " << whole << " for the whole frame";
+    list->setY(-4.5);
+    renderer.frame();
+    EXPECT_GE(renderer.paintedLastFrame(), whole - 1) << "a part-pixel move is painted";
 }
