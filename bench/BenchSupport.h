@@ -1,10 +1,7 @@
 #pragma once
 
-// What the app's benchmarks share: the real host on a stage, and a reporter that sets every
-// figure against one reference benchmark of the same run.
-#include <QApplication>
-#include <QImage>
-#include <QPainter>
+// What the app's screen benchmarks share: the real host on a stage, made once Qt stands and
+// gone before it, with every figure set against one reference benchmark of the same run.
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchMain.h"
+#include "bench/RatioReporter.h"
 #include "bin/ScreenTable.h"
 #include "host/Globals.h"
 #include "host/Main.h"
@@ -58,59 +57,6 @@ struct BenchApp {
     std::shared_ptr<Main> host = std::make_shared<Main>(conferenceScreens());
 };
 
-// The floor of every frame: filling the whole 1080x1920 frame once with a colour.
-inline void BM_FillFrame(benchmark::State& state)
-{
-    QImage image(1080, 1920, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        QPainter painter(&image);
-        painter.fillRect(image.rect(), QColor(0xF2, 0xF2, 0xF2));
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
-}
-
-// Prints the table as usual, then each figure as a multiple of the reference's.
-class AgainstReporter : public benchmark::ConsoleReporter {
-public:
-    AgainstReporter(std::string reference, std::string what)
-        : reference_(std::move(reference))
-        , what_(std::move(what))
-    {
-    }
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            figures_.push_back({ run.benchmark_name() + (run.report_label.empty() ? "" : " " + run.report_label),
-                run.GetAdjustedRealTime(), run.time_unit });
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const Figure* ref = nullptr;
-        for (const auto& f : figures_)
-            if (f.name == reference_)
-                ref = &f;
-        if (!ref || ref->time <= 0)
-            return;
-        for (const auto& f : figures_)
-            if (&f != ref)
-                std::printf(
-                    "%-48s %10.3f ms  %6.2f x %s\n", f.name.c_str(), inMs(f), inMs(f) / inMs(*ref), what_.c_str());
-    }
-
-private:
-    struct Figure {
-        std::string name;
-        double time;
-        benchmark::TimeUnit unit;
-    };
-    static double inMs(const Figure& f) { return f.time * 1000.0 / benchmark::GetTimeUnitMultiplier(f.unit); }
-    std::string reference_, what_;
-    std::vector<Figure> figures_;
-};
-
 // The app of the benchmark that runs: made in runBenchmarks, null outside it.
 inline BenchApp* theApp = nullptr;
 
@@ -118,16 +64,16 @@ inline BenchApp* theApp = nullptr;
 // object, each figure set against the reference's.
 inline int runBenchmarks(int argc, char** argv, const char* reference, const char* what)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication qt(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    {
-        BenchApp app;
-        theApp = &app;
-        AgainstReporter reporter(reference, what);
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        theApp = nullptr;
-    }
-    benchmark::Shutdown();
-    return 0;
+    std::unique_ptr<BenchApp> app;
+    RatioReporter reporter(reference, what);
+    return benchMain(
+        argc, argv, &reporter,
+        [&] {
+            app = std::make_unique<BenchApp>();
+            theApp = app.get();
+        },
+        [&] {
+            theApp = nullptr;
+            app.reset();
+        });
 }

@@ -20,14 +20,24 @@ public:
         : ratios_(std::move(ratios))
     {
     }
+    // Every run of the binary against one reference run.
+    RatioReporter(std::string reference, std::string what)
+        : reference_(std::move(reference))
+        , what_(std::move(what))
+    {
+    }
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         // With repetitions, the median stands for the run.
         for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                times_[run.run_name.str()] = { run.GetAdjustedRealTime(), benchmark::GetTimeUnitString(run.time_unit) };
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
+                const std::string name = run.run_name.str();
+                if (!times_.count(name) && !reference_.empty() && name != reference_)
+                    ratios_.push_back({ name, reference_, what_ });
+                times_[name] = { run.GetAdjustedRealTime(), benchmark::GetTimeUnitString(run.time_unit) };
+            }
     }
     void Finalize() override
     {
@@ -44,5 +54,6 @@ public:
 
 private:
     std::vector<Ratio> ratios_;
+    std::string reference_, what_;
     std::map<std::string, std::pair<double, std::string>> times_;
 };

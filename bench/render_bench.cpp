@@ -71,17 +71,6 @@ void BM_OneRowFrame(benchmark::State& state)
 }
 BENCHMARK(BM_OneRowFrame)->Unit(benchmark::kMillisecond);
 
-// The floor: filling the whole 1080x1920 frame once with a colour.
-void BM_FillFrame(benchmark::State& state)
-{
-    QImage image(1080, 1920, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        QPainter painter(&image);
-        painter.fillRect(image.rect(), QColor(0xF2, 0xF2, 0xF2));
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
-}
 BENCHMARK(BM_FillFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -90,5 +79,5 @@ int main(int argc, char** argv)
 {
     RatioReporter reporter({ { "BM_ScrollFrame", "BM_FillFrame", "one fill of the frame" },
         { "BM_OneRowFrame", "BM_FillFrame", "one fill of the frame" } });
-    return benchMain(argc, argv, {}, &reporter);
+    return benchMain(argc, argv, &reporter);
 }

@@ -96,5 +96,5 @@ BENCHMARK(BM_TouchListGliding)->Arg(20)->Arg(2000)->Unit(benchmark::kMicrosecond
 int main(int argc, char** argv)
 {
     RatioReporter reporter({ { "BM_TouchListGliding/2000", "BM_TouchListGliding/20", "the same with 20 rows" } });
-    return benchMain(argc, argv, {}, &reporter);
+    return benchMain(argc, argv, &reporter);
 }

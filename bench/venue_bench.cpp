@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+
+#include "bench/BenchMain.h"
 #include <cstdlib>
 
 #include "info/PanZoomMap.h"
@@ -84,13 +86,4 @@ BENCHMARK(BM_VenueFullFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchMain(argc, argv); }
