@@ -26,11 +26,7 @@ QJsonObject find(const QJsonObject& node, const QString& name)
     return {};
 }
 
-std::string readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-}
+using testsupport::readFile;
 
 TEST(WebScreensScript, ContactLinksHotelCallAndMapAsTheAutomationRunRecordsThem)
 {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "model/ProgrammeModel.h"
+#include "tests/support/AppProcess.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/Wait.h"
 
@@ -16,11 +17,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-std::string readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-}
+using testsupport::readFile;
 
 // One dump written by the script.
 class Dump {

@@ -81,4 +81,10 @@ AppRun runApp(const std::vector<std::string>& script, const std::string& configP
     return run;
 }
 
+std::string readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
 } // namespace testsupport

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct AppRun {
 // Writes a settings file: the shipped defaults, with every server address pointed at
 // baseUrl ("http://127.0.0.1:PORT/").
 bool writeConfig(const std::string& path, const std::string& baseUrl);
+
+// The whole file as text; empty when it cannot be read.
+std::string readFile(const QString& path);
 
 // Runs the app with the script lines, the settings file and a data folder of its own
 // (made in a temporary folder unless given), within timeoutMs.
