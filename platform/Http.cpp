@@ -10,8 +10,12 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -83,7 +87,21 @@ void readShippedFile(const std::string& name, Http::CompleteHandler onComplete, 
             if (onError)
                 onError("Error opening file " + path.toStdString() + ": " + why);
         };
-        if (!file.open(QIODevice::ReadOnly)) {
+        // Opened without waiting and looked at before anything is read: a named pipe or a
+        // device in place of a shipped file would otherwise block the app or never end.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            fail(std::strerror(errno));
+            return;
+        }
+        struct stat info { };
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd);
+            fail("not a regular file");
+            return;
+        }
+        if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
             fail(file.errorString().toStdString());
             return;
         }
