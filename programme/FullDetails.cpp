@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/CodeBuiltText.h"
 #include "host/Globals.h"
 #include "host/GrowingColumn.h"
 #include "host/ListHolder.h"
@@ -38,23 +39,10 @@ void FullDetails::build()
         list_->resize(list_->width(), height);
     }
 
-    auto description = std::make_shared<rt::TextField>();
-    rt::TextFormat format;
-    format.font = "Open Sans";
-    format.size = 35;
-    format.align = rt::TextFormat::Align::Left;
-    description->setDefaultTextFormat(format);
-    description->setTextColor(0x4A4A4A);
-    description->setWidth(980);
-    description->setSelectable(false);
-    description->setWordWrap(true);
-    description->setMultiline(false);
-    description->setAutoSize(rt::TextField::AutoSize::Left);
     const std::string details = Globals::DETAILS.value_or("");
     rt::Log::write("Details1: " + details);
-    description->setHtmlText(details);
-
     auto holder = scroller->child<rt::Container>("scroller_txt");
-    holder->addChild(description);
+    CodeBuiltText::addTo(
+        *holder, { 35, rt::TextFormat::Align::Left, 0x4A4A4A, 980, rt::TextField::AutoSize::Left }, details);
     list_->addListItems(holder);
 }
