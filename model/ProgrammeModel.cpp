@@ -66,6 +66,8 @@ int fieldIndex(std::string_view key)
     }
 }
 
+constexpr std::size_t kKeptParserBytes = 1 << 20;
+
 // The same records as the platform reader gives, some twenty times faster on a large feed.
 // Whatever simdjson refuses (invalid UTF-8, lone surrogates, numbers beyond 64 bits or out
 // of range, ...) is left to the platform reader, so that what parses and the field texts
@@ -78,7 +80,7 @@ bool parseWithSimdjson(std::string_view text, std::vector<ProgrammeRecord>& reco
 {
     // Nesting as deep as the platform reader takes, and no deeper.
     static simdjson::dom::parser parser(simdjson::SIMDJSON_MAXSIZE_BYTES);
-    static const bool depthSet = parser.allocate(1 << 16, 513) == simdjson::SUCCESS;
+    static bool depthSet = parser.allocate(kKeptParserBytes, 513) == simdjson::SUCCESS;
     if (!depthSet)
         return false;
     simdjson::dom::element doc;
@@ -131,6 +133,12 @@ bool parseWithSimdjson(std::string_view text, std::vector<ProgrammeRecord>& reco
         }
     }
     records.resize(count);
+    // The parser keeps its buffers for the next reply; after a large one a new parser takes
+    // its place, so that the records are all the app holds of it.
+    if (text.size() > kKeptParserBytes) {
+        parser = simdjson::dom::parser(simdjson::SIMDJSON_MAXSIZE_BYTES);
+        depthSet = parser.allocate(kKeptParserBytes, 513) == simdjson::SUCCESS;
+    }
     return true;
 }
 
