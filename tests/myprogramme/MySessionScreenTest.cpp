@@ -81,16 +81,16 @@ protected:
         return waitUntil([&] { return condition() && !repliesOpen(); });
     }
     // The rows of the list shown now.
-    [[nodiscard]] std::vector<std::shared_ptr<ProgrammeRow>> agenda() const { return rows("detailsholder_mc"); }
-    [[nodiscard]] static bool removeShown(const ProgrammeRow& row)
+    [[nodiscard]] std::vector<std::shared_ptr<ListRow>> agenda() const { return rows("detailsholder_mc"); }
+    [[nodiscard]] static bool removeShown(const ListRow& row)
     {
         return row.child("wish_mc2")->visible() && !row.child("wish_mc1")->visible();
     }
-    [[nodiscard]] static bool addShown(const ProgrammeRow& row)
+    [[nodiscard]] static bool addShown(const ListRow& row)
     {
         return row.child("wish_mc1")->visible() && !row.child("wish_mc2")->visible();
     }
-    void tapIn(const ProgrammeRow& row, const std::string& child) { app.tapObject(*row.child(child)); }
+    void tapIn(const ListRow& row, const std::string& child) { app.tapObject(*row.child(child)); }
 };
 
 TEST_F(MySessionScreen, EntryFetchesTheDocumentAndListsEveryItem)
@@ -131,7 +131,7 @@ TEST_F(MySessionScreen, EntryFetchesTheDocumentAndListsEveryItem)
     const auto shown = agenda();
     ASSERT_EQ(shown.size(), std::size(expected));
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        const ProgrammeRow& row = *shown[i];
+        const ListRow& row = *shown[i];
         const Expected& e = expected[i];
         EXPECT_EQ((Strings { text(row, "starttime_txt"), text(row, "time_txt"), text(row, "subtitle_txt"),
                       text(row, "hall_txt"), text(row, "details_txt"), text(row, "cid_txt"), text(row, "date_txt") }),
