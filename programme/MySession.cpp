@@ -59,13 +59,12 @@ void MySession::fetchSession()
     RowList::keepFirstChild(*holder);
     rows_ = std::make_unique<RowList>(holder, RowList::Options { .guarded = true, .tapTarget = "click_mc" },
         [this](const ListRow& row) { onClickDetails(row); });
-    rows_->addRows(
-        *Globals::SESSION_XMLLIST,
-        [this](const AgendaItem& item, int index) {
-            rt::Log::write("DATA:  " + item.alert);
-            return makeRow(item, index);
-        },
-        MAX_ROWS);
+    const std::vector<AgendaItem>& all = *Globals::SESSION_XMLLIST;
+    items_.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), MAX_ROWS)));
+    rows_->addRows(items_, [this](const AgendaItem& item, int index) {
+        rt::Log::write("DATA:  " + item.alert);
+        return makeRow(item, index);
+    });
     showLoader(false);
 }
 
@@ -76,9 +75,8 @@ std::shared_ptr<ListRow> MySession::makeRow(const AgendaItem& item, int index)
     row->setField("time_txt", item.time());
     row->setField("subtitle_txt", item.subTitle);
     row->setField("hall_txt", item.hall);
-    // Plain text on purpose: the markup shows as characters here and is rendered only on
-    // the talk-details screen.
-    row->setField("details_txt", item.details);
+    // The row shows the description's words in its own format; talk details render it.
+    row->setField("details_txt", item.detailsText());
     row->setField("cid_txt", item.cid);
     row->setField("date_txt", item.date);
     row->index = index;
@@ -99,8 +97,13 @@ std::shared_ptr<ListRow> MySession::makeRow(const AgendaItem& item, int index)
 
 void MySession::onClickDetails(const ListRow& row)
 {
-    Globals::DETAILS = row.field("details_txt")->text();
+    // The row shows the description without its markup: talk details get it as it came.
+    Globals::DETAILS = items_.at(static_cast<std::size_t>(row.index)).details;
     Globals::TITLETEXT = row.field("subtitle_txt")->text();
+    Globals::AGENDA_DATE = row.field("date_txt")->text();
+    Globals::AGENDA_HALL = row.field("hall_txt")->text();
+    Globals::AGENDA_TIME = row.field("time_txt")->text();
+    Globals::DETAILS_FROM = Screens::MY_SESSION;
     showScreen(Screens::TALK_DETAILS);
 }
 
