@@ -36,6 +36,8 @@ void FullDetails::build()
     child<rt::TextField>("hall_txt")->setText((fromAgenda ? Globals::AGENDA_HALL : Globals::HALLTEXT).value_or(""));
     child<rt::TextField>("time_txt")->setText((fromAgenda ? Globals::AGENDA_TIME : Globals::FULL_TIME).value_or(""));
     child<rt::TextField>("chair_persons_txt")->setText(fromAgenda ? "" : Globals::CHAIR_PERSON.value_or(""));
+    for (const char* name : { "chair_label_txt", "chair_persons_txt" })
+        child(name)->setVisible(!fromAgenda);
     // Once left, the next opening is from the talk list unless the personal programme says
     // otherwise again.
     addEventListener(rt::Event::REMOVED_FROM_STAGE, [](rt::Event&) { Globals::DETAILS_FROM = Screens::TALK_LIST; });
