@@ -286,6 +286,7 @@ TEST_F(MySessionScreen, TalkDetailsShowTheItemsFactsAndBackLeadsToTheList)
         ASSERT_EQ(app.main->currentScreen(), Screens::TALK_DETAILS) << o.title;
         EXPECT_EQ(text(screen(), "title_txt"), o.title);
         EXPECT_EQ(facts(), o.facts) << o.title;
+        EXPECT_FALSE(screen().child("chair_label_txt")->visible()) << "an item has no chair persons";
         if (o.key)
             EXPECT_TRUE(platform::Application::instance().pressKey("back"));
         else
@@ -300,6 +301,7 @@ TEST_F(MySessionScreen, TalkDetailsShowTheItemsFactsAndBackLeadsToTheList)
     app.tapObject(*rows("detailsholder_mc")[0]);
     ASSERT_EQ(app.main->currentScreen(), Screens::TALK_DETAILS);
     EXPECT_EQ(facts(), talk);
+    EXPECT_TRUE(screen().child("chair_label_txt")->visible());
     app.tap("back_btn");
     EXPECT_EQ(app.main->currentScreen(), Screens::TALK_LIST);
 }
