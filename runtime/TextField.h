@@ -14,13 +14,17 @@ namespace rt {
 
 // A box of text: plain text or a small HTML subset (b, i, u, font with color/size/face, p, br;
 // other tags are dropped and their content kept, entities &amp; &lt; &gt; &quot; &apos; &nbsp;
-// and &#N; are decoded). Sizes are layout pixels. The box is what setWidth/setHeight set; with
-// automatic sizing the height (and without word wrap the width) follows the laid-out text.
+// and &#N; are decoded). Word wrap breaks a word that no line can hold anywhere. Sizes are
+// layout pixels. The box is what setWidth/setHeight set; with automatic sizing the height (and
+// without word wrap the width) follows the laid-out text.
 class TextField : public DisplayObject {
 public:
     enum class AutoSize { None, Left, Center, Right };
     // Space between the box and the text on every side.
     static constexpr double GUTTER = 2;
+    // The most characters a field holds: more could not be laid out or drawn in reasonable
+    // time. Longer text is cut and ends in an ellipsis.
+    static constexpr int MAX_LENGTH = 1 << 20;
 
     TextField();
     ~TextField() override;
@@ -86,6 +90,8 @@ private:
     [[nodiscard]] const QTextDocument& drawnDocument() const;
     // Moves the text into a document of its own, for changes the plain form cannot hold.
     void makeRich();
+    // Where a character of the text lies in the document, which may hold breaks of its own.
+    [[nodiscard]] int toDocument(int position) const;
     // [begin, end) as setTextFormat reads it, within the text.
     [[nodiscard]] std::pair<int, int> span(int begin, int end) const;
     void changed(const std::function<void()>& change);
