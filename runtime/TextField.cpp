@@ -127,7 +127,6 @@ TextFormat common(const TextFormat& a, const TextFormat& b)
 
 // Texts longer than this, or holding a line break, are kept in a document from the start.
 constexpr qsizetype MAX_PLAIN = 256;
-constexpr qsizetype MAX_CHARACTERS = TextField::MAX_LENGTH;
 constexpr char16_t ELLIPSIS = u'\u2026';
 // Qt wraps a word wider than the line by first looking for the word's end on every line, which
 // costs the square of the word's length. Past this many characters without a break point a
@@ -431,7 +430,7 @@ void TextField::setText(const std::string& text)
     changed([&] {
         html_.clear();
         Content& c = *content_;
-        c.plain = capped(QString::fromStdString(text), MAX_CHARACTERS);
+        c.plain = capped(QString::fromStdString(text), maxLength());
         c.base = defaultFormat_;
         c.applied.reset();
         c.doc.reset();
@@ -447,9 +446,9 @@ void TextField::appendText(const std::string& text)
     changed([&] {
         Content& c = *content_;
         const int had = length();
-        if (had >= MAX_CHARACTERS)
+        if (had >= maxLength())
             return;
-        QString more = capped(QString::fromStdString(text), MAX_CHARACTERS - had);
+        QString more = capped(QString::fromStdString(text), maxLength() - had);
         if (!c.rich && !c.applied && c.base == defaultFormat_ && isPlainLine(c.plain + more)) {
             c.plain += more;
             c.doc.reset();
@@ -498,10 +497,10 @@ void TextField::setHtmlText(const std::string& html)
         std::vector<QString> pieces;
         pieces.reserve(runs.size());
         {
+            const qsizetype room = maxLength();
             QString all;
-            for (std::size_t i = 0; i < runs.size() && all.size() < MAX_CHARACTERS; ++i) {
-                pieces.push_back(
-                    capped(QString::fromStdString(runs[i].text), MAX_CHARACTERS - all.size(), i + 1 < runs.size()));
+            for (std::size_t i = 0; i < runs.size() && all.size() < room; ++i) {
+                pieces.push_back(capped(QString::fromStdString(runs[i].text), room - all.size(), i + 1 < runs.size()));
                 all += pieces.back();
             }
             points = breakPoints(all);

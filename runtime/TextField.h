@@ -23,8 +23,12 @@ public:
     // Space between the box and the text on every side.
     static constexpr double GUTTER = 2;
     // The most characters a field holds: more could not be laid out or drawn in reasonable
-    // time. Longer text is cut and ends in an ellipsis.
+    // time. Longer text is cut and ends in an ellipsis. A field that does not wrap draws each
+    // line whole, however little of it shows, and holds less: text set while it does not wrap
+    // is cut at MAX_UNWRAPPED_LENGTH.
     static constexpr int MAX_LENGTH = 1 << 20;
+    static constexpr int MAX_UNWRAPPED_LENGTH = 1 << 14;
+    [[nodiscard]] int maxLength() const { return wordWrap_ ? MAX_LENGTH : MAX_UNWRAPPED_LENGTH; }
 
     TextField();
     ~TextField() override;

@@ -474,48 +474,52 @@ TEST(TextField, AWordNoLineCanHoldBreaksAtTheFieldsWidth)
 }
 
 // No field holds more than it can lay out and draw in reasonable time: longer text is cut
-// and ends in an ellipsis, never inside a character.
+// and ends in an ellipsis, never inside a character. A field that does not wrap draws its lines
+// whole and holds less.
 TEST(TextField, TextOverTheLimitIsCutAndEndsInAnEllipsis)
 {
     const std::string ellipsis = "\xE2\x80\xA6";
-    const int max = TextField::MAX_LENGTH;
-    const std::string full(static_cast<std::size_t>(max), 'a');
-    struct Case {
-        const char* name;
-        std::function<void(TextField&)> set;
-        bool cut;
-    };
-    const Case cases[] = {
-        { "plain, as long as the limit", [&](TextField& f) { f.setText(full); }, false },
-        { "plain, longer", [&](TextField& f) { f.setText(full + "b"); }, true },
-        { "plain, far longer", [&](TextField& f) { f.setText(full + full + full); }, true },
-        { "html, as long as the limit", [&](TextField& f) { f.setHtmlText("<b>" + full + "</b>"); }, false },
-        { "html, full at the end of a run", [&](TextField& f) { f.setHtmlText("<b>" + full + "</b>more"); }, true },
-        { "html, longer inside a run", [&](TextField& f) { f.setHtmlText("<i>x</i>" + full); }, true },
-        { "appended past the limit",
-            [&](TextField& f) {
-                f.setText(full.substr(10));
-                f.appendText(std::string(20, 'c'));
-                f.appendText("more");
-            },
-            true },
-        { "characters of two halves at the cut",
-            [&](TextField& f) {
-                std::string faces;
-                for (int i = 0; i < max / 2 + 10; ++i)
-                    faces += "\xF0\x9F\x98\x80";
-                f.setText("a" + faces);
-            },
-            true },
-    };
-    for (const auto& c : cases) {
-        TextField field;
-        c.set(field);
-        const std::string text = field.text();
-        EXPECT_LE(field.length(), max) << c.name;
-        EXPECT_EQ(text.size() >= 3 && text.compare(text.size() - 3, 3, ellipsis) == 0, c.cut) << c.name;
-        EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << c.name << ": no half of a character";
-        if (c.cut)
-            EXPECT_GE(field.length(), max - 1) << c.name << ": cut at the limit, not before";
+    for (const bool wrap : { true, false }) {
+        const int max = wrap ? TextField::MAX_LENGTH : TextField::MAX_UNWRAPPED_LENGTH;
+        const std::string full(static_cast<std::size_t>(max), 'a');
+        struct Case {
+            const char* name;
+            std::function<void(TextField&)> set;
+            bool cut;
+        };
+        const Case cases[] = {
+            { "plain, as long as the limit", [&](TextField& f) { f.setText(full); }, false },
+            { "plain, longer", [&](TextField& f) { f.setText(full + "b"); }, true },
+            { "plain, far longer", [&](TextField& f) { f.setText(full + full + full); }, true },
+            { "html, as long as the limit", [&](TextField& f) { f.setHtmlText("<b>" + full + "</b>"); }, false },
+            { "html, full at the end of a run", [&](TextField& f) { f.setHtmlText("<b>" + full + "</b>more"); }, true },
+            { "html, longer inside a run", [&](TextField& f) { f.setHtmlText("<i>x</i>" + full); }, true },
+            { "appended past the limit",
+                [&](TextField& f) {
+                    f.setText(full.substr(10));
+                    f.appendText(std::string(20, 'c'));
+                    f.appendText("more");
+                },
+                true },
+            { "characters of two halves at the cut",
+                [&](TextField& f) {
+                    std::string faces;
+                    for (int i = 0; i < max / 2 + 10; ++i)
+                        faces += "\xF0\x9F\x98\x80";
+                    f.setText("a" + faces);
+                },
+                true },
+        };
+        for (const auto& c : cases) {
+            TextField field;
+            field.setWordWrap(wrap);
+            c.set(field);
+            const std::string text = field.text();
+            EXPECT_LE(field.length(), max) << c.name;
+            EXPECT_EQ(text.size() >= 3 && text.compare(text.size() - 3, 3, ellipsis) == 0, c.cut) << c.name;
+            EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << c.name << ": no half of a character";
+            if (c.cut)
+                EXPECT_GE(field.length(), max - 1) << c.name << ": cut at the limit, not before";
+        }
     }
 }
