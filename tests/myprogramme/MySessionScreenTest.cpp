@@ -143,8 +143,9 @@ TEST_F(MySessionScreen, EntryFetchesTheDocumentAndListsEveryItem)
         EXPECT_FALSE(row.child("details_bg")->tint()) << "personal rows are not tinted";
         EXPECT_FALSE(row.field("subtitle_txt")->textFormat().bold.value_or(false));
         EXPECT_EQ(text(row, "chair_txt"), "") << "left as drawn";
-        if (i > 0)
+        if (i > 0) {
             EXPECT_DOUBLE_EQ(row.y(), shown[i - 1]->y() + shown[i - 1]->height() + 20);
+        }
     }
     EXPECT_DOUBLE_EQ(shown[0]->y(), 0);
 
