@@ -35,8 +35,10 @@ public:
     using ResponseHandler = std::function<void(const Response&)>;
 
     // GET an absolute URL, or read a shipped file when the address is a relative name
-    // ("hotels.xml" reads <assets>/hotels.xml, with no network). The body is decoded as
-    // UTF-8. An answer with an HTTP error status (400 and above) counts as an I/O error.
+    // ("hotels.xml" reads <assets>/hotels.xml, with no network). The body is decompressed
+    // and decoded to UTF-8 once (HttpBody); a body that does neither is an I/O error. No
+    // request is ever sent twice: a connection that closes without an answer is an I/O error.
+    // An answer with an HTTP error status (400 and above) counts as an I/O error.
     static void get(const std::string& address, CompleteHandler onComplete, ErrorHandler onError);
 
     // POST an application/x-www-form-urlencoded body holding the fields in the given order.

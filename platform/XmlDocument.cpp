@@ -104,13 +104,45 @@ bool onlyProlog(const std::string& text)
 
 } // namespace
 
+std::optional<XmlDocument::DeclaredEncoding> XmlDocument::declaredEncoding(const std::string& text)
+{
+    const std::size_t from = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    if (text.compare(from, 6, "<?xml ") != 0)
+        return std::nullopt;
+    const std::size_t end = text.find("?>", from);
+    if (end == std::string::npos || end - from > 512)
+        return std::nullopt;
+    const std::size_t at = text.find("encoding", from);
+    if (at == std::string::npos || at > end)
+        return std::nullopt;
+    auto skipSpace = [&](std::size_t i) {
+        while (i < end && isSpace(text[i]))
+            ++i;
+        return i;
+    };
+    std::size_t i = skipSpace(at + 8);
+    if (i >= end || text[i] != '=')
+        return std::nullopt;
+    i = skipSpace(i + 1);
+    if (i >= end || (text[i] != '"' && text[i] != '\''))
+        return std::nullopt;
+    const std::size_t close = text.find(text[i], i + 1);
+    if (close == std::string::npos || close > end)
+        return std::nullopt;
+    return DeclaredEncoding { at, close + 1 - at, text.substr(i + 1, close - i - 1) };
+}
+
 std::optional<XmlDocument> XmlDocument::parse(const std::string& text, std::string* error)
 {
     // A text without markup holds no element; it is not an error.
     if (text.find('<') == std::string::npos)
         return XmlDocument(std::nullopt);
 
-    const std::string source = text.find('&') == std::string::npos ? text : escapeBareAmpersands(text);
+    std::string source = text.find('&') == std::string::npos ? text : escapeBareAmpersands(text);
+    // Blanked in place, so that the reader takes the text as the UTF-8 it is and its line
+    // numbers stay as they were.
+    if (const auto declared = declaredEncoding(source))
+        source.replace(declared->at, declared->length, declared->length, ' ');
     QXmlStreamReader reader(QByteArray::fromStdString(source));
     std::shared_ptr<XmlNode> root;
     std::vector<XmlNode*> open;

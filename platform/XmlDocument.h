@@ -18,7 +18,19 @@ class XmlDocument {
 public:
     static constexpr std::size_t MAX_DEPTH = 256;
 
+    // The text is UTF-8, already decoded from whatever encoding its bytes were in: the
+    // encoding that its declaration names is not applied again.
     [[nodiscard]] static std::optional<XmlDocument> parse(const std::string& text, std::string* error = nullptr);
+
+    // Where the XML declaration at the very start of the text (after a UTF-8 byte-order
+    // mark) names an encoding: the pseudo-attribute `encoding="..."` from its first to its
+    // last character, and the name it gives. Read as ASCII.
+    struct DeclaredEncoding {
+        std::size_t at = 0;
+        std::size_t length = 0;
+        std::string name;
+    };
+    [[nodiscard]] static std::optional<DeclaredEncoding> declaredEncoding(const std::string& text);
 
     // The root element, or nothing for a document without elements.
     [[nodiscard]] const std::optional<XmlElement>& root() const { return root_; }

@@ -14,6 +14,9 @@ public:
     ~FullDetails() override;
     void build() override;
 
+    // Back leads to the screen that opened this one: the talk list or the personal programme.
+    [[nodiscard]] static ScreenId backScreen();
+
 private:
     // However far the texts above push it, the list keeps this much room for the description.
     static constexpr double MIN_LIST_HEIGHT = 400;

@@ -62,9 +62,8 @@ void MySession::fetchSession()
         holder, 20, [this](rt::DisplayObject& row) { onClickDetails(static_cast<const ProgrammeRow&>(row)); },
         "click_mc");
     const std::vector<AgendaItem>& all = *Globals::SESSION_XMLLIST;
-    const std::vector<AgendaItem> items(
-        all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), MAX_ROWS)));
-    rows_->addRows(items, [this](const AgendaItem& item, int index) {
+    items_.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), MAX_ROWS)));
+    rows_->addRows(items_, [this](const AgendaItem& item, int index) {
         rt::Log::write("DATA:  " + item.alert);
         return makeRow(item, index);
     });
@@ -78,9 +77,8 @@ std::shared_ptr<ProgrammeRow> MySession::makeRow(const AgendaItem& item, int ind
     row->setField("time_txt", item.time());
     row->setField("subtitle_txt", item.subTitle);
     row->setField("hall_txt", item.hall);
-    // Plain text on purpose: the markup shows as characters here and is rendered only on
-    // the talk-details screen.
-    row->setField("details_txt", item.details);
+    // The row shows the description's words in its own format; talk details render it.
+    row->setField("details_txt", item.detailsText());
     row->setField("cid_txt", item.cid);
     row->setField("date_txt", item.date);
     row->index = index;
@@ -108,8 +106,13 @@ std::shared_ptr<ProgrammeRow> MySession::makeRow(const AgendaItem& item, int ind
 
 void MySession::onClickDetails(const ProgrammeRow& row)
 {
-    Globals::DETAILS = row.field("details_txt")->text();
+    // The row shows the description without its markup: talk details get it as it came.
+    Globals::DETAILS = items_.at(static_cast<std::size_t>(row.index)).details;
     Globals::TITLETEXT = row.field("subtitle_txt")->text();
+    Globals::AGENDA_DATE = row.field("date_txt")->text();
+    Globals::AGENDA_HALL = row.field("hall_txt")->text();
+    Globals::AGENDA_TIME = row.field("time_txt")->text();
+    Globals::DETAILS_FROM = Screens::MY_SESSION;
     showScreen(Screens::TALK_DETAILS);
 }
 

@@ -3,10 +3,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/Screen.h"
+#include "model/AgendaItem.h"
 
-class AgendaItem;
 class GuardedList;
 class ProgrammeRow;
 
@@ -41,4 +42,7 @@ private:
     void showLoader(bool shown);
 
     std::unique_ptr<GuardedList> rows_;
+    // The items of the rows shown, by row index: SESSION_XMLLIST may have been replaced since
+    // by a fetch of a screen that was left.
+    std::vector<AgendaItem> items_;
 };
