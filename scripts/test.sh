@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test.
+# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer and with
+# every warning an error, and runs every test.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
 build="${BUILD_DIR:-$root/build-test}"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCONF_SANITIZE=ON >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCONF_SANITIZE=ON -DCONF_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 source "$root/scripts/env.sh"
 cd "$build"
