@@ -30,6 +30,14 @@ void forEachChild(const std::vector<ProgrammeRecord>& records, const std::option
     }
 }
 
+// The list is reserved for every element of the array, of which only the records are written:
+// the rest of the room was never touched and is given back once it is more than the records.
+void keepOnlyWhatIsUsed(std::vector<ProgrammeRecord>& records)
+{
+    if (records.capacity() > 2 * records.size() + 16)
+        records.shrink_to_fit();
+}
+
 } // namespace
 
 #ifdef CONF_HAVE_SIMDJSON
@@ -66,18 +74,26 @@ int fieldIndex(std::string_view key)
     }
 }
 
-constexpr std::size_t kKeptParserBytes = 1 << 20;
+constexpr std::size_t kDenseCheckBytes = 1 << 20;
 
 // simdjson holds 16 bytes of tape per number and 4 bytes of index per structural character
-// besides: a text dense in values ([0,0,...], [[],[],...]) costs it twelve times its length.
-// Such a text goes to the platform reader, which holds 16 bytes per value; a feed of records
-// has a separator or bracket every twenty bytes or so.
+// besides: a large text dense in values ([0,0,...], [[],[],...]) costs it twelve times its
+// length. Such a text goes to the platform reader, which holds 16 bytes per value; a feed of
+// records has a separator or bracket every twenty bytes or so.
 bool sparseEnoughForSimdjson(std::string_view text)
 {
-    std::size_t structural = 0;
-    for (char c : text)
-        structural += c == ',' || c == ':' || c == '[' || c == ']' || c == '{' || c == '}';
-    return structural <= text.size() / 4;
+    if (text.size() <= kDenseCheckBytes)
+        return true;
+    static const auto structural = [] {
+        std::array<unsigned char, 256> table {};
+        for (unsigned char c : std::string_view(",:[]{}"))
+            table[c] = 1;
+        return table;
+    }();
+    std::size_t count = 0;
+    for (unsigned char c : text)
+        count += structural[c];
+    return count <= text.size() / 4;
 }
 
 // The same records as the platform reader gives, some twenty times faster on a large feed.
@@ -87,7 +103,7 @@ bool sparseEnoughForSimdjson(std::string_view text)
 // stay the platform's own. The records are written over those that `records` held, whose
 // texts keep their storage where the new ones fit: a reply like the last one allocates
 // nothing. Refused text leaves `records` as it was. Elements that are no records are
-// counted out first, so that the list is made once at its size and holds records only.
+// dropped as they are read.
 // Text whose storage has room for simdjson's padding after it is read in place.
 bool parseWithSimdjson(std::string_view text, std::vector<ProgrammeRecord>& records, bool padded = false)
 {
@@ -95,7 +111,7 @@ bool parseWithSimdjson(std::string_view text, std::vector<ProgrammeRecord>& reco
         return false;
     // Nesting as deep as the platform reader takes, and no deeper.
     static simdjson::dom::parser parser(simdjson::SIMDJSON_MAXSIZE_BYTES);
-    static bool depthSet = parser.allocate(kKeptParserBytes, 513) == simdjson::SUCCESS;
+    static const bool depthSet = parser.allocate(1 << 16, 513) == simdjson::SUCCESS;
     if (!depthSet)
         return false;
     simdjson::dom::element doc;
@@ -131,11 +147,7 @@ bool parseWithSimdjson(std::string_view text, std::vector<ProgrammeRecord>& reco
     std::size_t count = 0;
     simdjson::dom::array items;
     if (doc.get_array().get(items) == simdjson::SUCCESS) {
-        std::size_t kept = 0;
-        for (simdjson::dom::element item : items)
-            kept += textsOf(item) ? 1 : 0;
-        if (kept > records.size())
-            records.reserve(kept);
+        records.reserve(items.size());
         for (simdjson::dom::element item : items) {
             const auto texts = textsOf(item);
             if (!texts)
@@ -148,12 +160,7 @@ bool parseWithSimdjson(std::string_view text, std::vector<ProgrammeRecord>& reco
         }
     }
     records.resize(count);
-    // The parser keeps its buffers for the next reply; after a large one a new parser takes
-    // its place, so that the records are all the app holds of it.
-    if (text.size() > kKeptParserBytes) {
-        parser = simdjson::dom::parser(simdjson::SIMDJSON_MAXSIZE_BYTES);
-        depthSet = parser.allocate(kKeptParserBytes, 513) == simdjson::SUCCESS;
-    }
+    keepOnlyWhatIsUsed(records);
     return true;
 }
 
@@ -165,16 +172,13 @@ std::optional<std::vector<ProgrammeRecord>> readFeedWithJsonValue(std::string_vi
     auto parsed = platform::JsonValue::parse(text);
     if (!parsed)
         return std::nullopt;
-    // Elements that are no records are counted out first, so that the list is made once at its
-    // size and holds records only.
-    std::size_t kept = 0;
-    parsed->forEachItem([&](const platform::JsonValue& item) { kept += ProgrammeRecord::fromJson(item) ? 1 : 0; });
     std::vector<ProgrammeRecord> records;
-    records.reserve(kept);
+    records.reserve(parsed->size());
     parsed->forEachItem([&](const platform::JsonValue& item) {
         if (auto record = ProgrammeRecord::fromJson(item))
             records.push_back(std::move(*record));
     });
+    keepOnlyWhatIsUsed(records);
     return records;
 }
 
