@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseFeed,
         ReplyCase { "DeepestNesting", nested(513), true, 0 }, ReplyCase { "TooDeep", nested(514), false, 0 }),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A reply of megabytes that holds one record, then a small one: each gives its own records (the
-// reader gives back what it took for the large one before the next).
+// A reply of megabytes dense in values that holds one record (read by the platform reader), then a
+// small one (simdjson's road): each gives its own records.
 TEST(ParseFeedAfterALargeReply, EachReplyItsOwnRecords)
 {
     std::string large = "[";
