@@ -64,6 +64,12 @@ GuardedPage::GuardedPage(QObject* parent, Report refused, Report external)
         });
 }
 
+void GuardedPage::detach()
+{
+    refused_ = nullptr;
+    external_ = nullptr;
+}
+
 void GuardedPage::refuse(const QString& what, const QUrl& origin) const
 {
     if (refused_)

@@ -11,6 +11,8 @@ class GuardedPage final : public QWebEnginePage {
 public:
     using Report = std::function<void(const QString&)>;
     GuardedPage(QObject* parent, Report refused, Report external);
+    // Drops both reports: whoever took them is going, though the page may still run a while.
+    void detach();
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

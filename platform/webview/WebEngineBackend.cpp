@@ -25,7 +25,7 @@ public:
         : view_(new QWebEngineView)
     {
         BackKeyForwarder::install();
-        auto* page = new GuardedPage(
+        page_ = new GuardedPage(
             view_,
             [this](const QString& what) {
                 if (refused_)
@@ -35,31 +35,34 @@ public:
                 if (external_)
                     external_(url);
             });
-        view_->setPage(page);
+        view_->setPage(page_);
         // A phone's web view has no desktop menu (whose entries open windows and dialogs).
         view_->setContextMenuPolicy(Qt::NoContextMenu);
         view_->setAttribute(Qt::WA_DontShowOnScreen, false);
-        QObject::connect(page, &QWebEnginePage::loadingChanged, view_, [this](const QWebEngineLoadingInfo& info) {
-            // Each new page starts at the default zoom; it is drawn at the view's.
-            view_->setZoomFactor(zoom_);
-            if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
-                return;
-            const bool ok = answered(info);
-            if (ok && !painted_) {
-                painted_ = true;
-                place();
-            }
-            if (loaded_)
-                loaded_(info.url().toString(), ok);
-        });
+        loading_ = QObject::connect(
+            page_, &QWebEnginePage::loadingChanged, view_, [this](const QWebEngineLoadingInfo& info) {
+                // Each new page starts at the default zoom; it is drawn at the view's.
+                view_->setZoomFactor(zoom_);
+                if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+                    return;
+                const bool ok = answered(info);
+                if (ok && !painted_) {
+                    painted_ = true;
+                    place();
+                }
+                if (loaded_)
+                    loaded_(info.url().toString(), ok);
+            });
     }
 
     // Deleted later: the view may be disposed from inside its own load report.
     ~WebEngineBackend() override
     {
+        QObject::disconnect(loading_);
+        if (page_)
+            page_->detach();
         if (view_) {
             view_->disconnect();
-            view_->page()->disconnect();
             view_->hide();
             view_->deleteLater();
         }
@@ -109,6 +112,8 @@ private:
     }
 
     QPointer<QWebEngineView> view_;
+    QPointer<GuardedPage> page_;
+    QMetaObject::Connection loading_;
     LoadedHandler loaded_;
     RefusedHandler refused_;
     ExternalHandler external_;
