@@ -11,6 +11,8 @@ class GuardedPage final : public QWebEnginePage {
 public:
     using Report = std::function<void(const QString&)>;
     GuardedPage(QObject* parent, Report refused, Report external);
+    // Names a desktop dialog the view opened for the page, which is being closed.
+    void refuseDialog(const QString& className) const { refuse("a dialog (" + className + ")", url()); }
     // Drops both reports: whoever took them is going, though the page may still run a while.
     void detach();
 

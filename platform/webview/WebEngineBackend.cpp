@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "platform/webview/BackKeyForwarder.h"
+#include "platform/webview/DialogRefuser.h"
 #include "platform/webview/GuardedPage.h"
 #include "platform/webview/WebViewBackend.h"
 
@@ -25,6 +26,7 @@ public:
         : view_(new QWebEngineView)
     {
         BackKeyForwarder::install();
+        DialogRefuser::install();
         page_ = new GuardedPage(
             view_,
             [this](const QString& what) {

@@ -117,6 +117,23 @@ TEST_F(WebViewRules, PageDialogsAndNewWindowsAreRefusedEachWithOneLine)
     EXPECT_EQ(host->currentScreen(), Screens::HOME);
 }
 
+// The web engine's own desktop dialogs for a page, here its colour chooser, are closed too.
+TEST_F(WebViewRules, TheEnginesOwnDialogsForAPageAreRefusedToo)
+{
+    showContactPage("<!DOCTYPE html><html><body style='margin:0'><input type=color "
+                    "style='position:absolute;left:0;top:0;width:300px;height:60px'></body></html>");
+    const QRect view = viewRect("map_mc");
+    const QPoint at = inPage(view, *Globals::WEBVIEW, 150, 30);
+    for (int attempt = 0; attempt < 20 && log.count("WebView: refused a dialog") == 0; ++attempt) {
+        QTest::mouseMove(window->windowHandle(), at);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+        (void)waitUntil([&] { return log.count("WebView: refused a dialog") > 0; }, 1000);
+    }
+    EXPECT_EQ(log.count("WebView: refused a dialog ("), 1);
+    EXPECT_TRUE(waitUntil([&] { return visibleWindows() == 1; }, PAGE_MS));
+    ASSERT_TRUE(tapUntilLeft(Screens::CONTACT, "back_btn"));
+}
+
 class ErrorPages : public WebViewRules, public testing::WithParamInterface<int> { };
 
 TEST_P(ErrorPages, AnErrorPageTheServerAnsweredIsAFinishedLoad)
