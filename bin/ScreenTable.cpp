@@ -46,7 +46,7 @@ ScreenTable conferenceScreens()
         { HALL_LIST, "MainTopic", make<MainTopic>(), DAY_LIST, nullptr, {} },
         { SESSION_LIST, "SubTopic", make<SubTopic>(), HALL_LIST, nullptr, {} },
         { TALK_LIST, "TopicDetails", make<TopicDetails>(), SESSION_LIST, nullptr, {} },
-        { TALK_DETAILS, "FullDetails", make<FullDetails>(), TALK_LIST, nullptr, {} },
+        { TALK_DETAILS, "FullDetails", make<FullDetails>(), ScreenRow::Back(FullDetails::backScreen), nullptr, {} },
         { MY_SESSION, "MySession", make<MySession>(), HOME, nullptr, {} },
         { ABOUT, "About", make<About>(), HOME, nullptr, {} },
         { ACCOMMODATION, "Accomodation", make<Accomodation>(), HOME, nullptr, Accomodation::closeMap },

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/ScreenId.h"
 #include "model/AgendaItem.h"
 #include "model/DetailEntry.h"
 #include "model/HallEntry.h"
@@ -55,6 +56,12 @@ public:
     FIELD(std::optional<platform::XmlDocument>, SESSION_XML, {})                                                       \
     FIELD(std::optional<std::vector<AgendaItem>>, SESSION_XMLLIST, {})                                                 \
     FIELD(std::int32_t, SESSION_COUNT, 0)                                                                              \
+    /* What a tap on a personal-programme item leaves for talk details: its date, hall and */                          \
+    /* time as its row shows them, and that it was opened from there. */                                               \
+    FIELD(std::optional<std::string>, AGENDA_DATE, {})                                                                 \
+    FIELD(std::optional<std::string>, AGENDA_HALL, {})                                                                 \
+    FIELD(std::optional<std::string>, AGENDA_TIME, {})                                                                 \
+    FIELD(ScreenId, DETAILS_FROM, Screens::TALK_LIST)                                                                  \
     /* Notices. */                                                                                                     \
     FIELD(std::optional<std::string>, NOTIFICATION_TITLE, {})                                                          \
     FIELD(std::optional<std::string>, NOTIFICATION_DATE, {})                                                           \

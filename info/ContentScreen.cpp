@@ -26,23 +26,7 @@ void ContentScreen::build()
 
 std::shared_ptr<rt::DisplayObject> ContentScreen::makeText()
 {
-    field_ = std::make_shared<rt::TextField>();
-    rt::TextFormat format;
-    format.font = "Open Sans";
-    format.size = style_.size;
-    format.align = style_.align;
-    field_->setDefaultTextFormat(format);
-    field_->setTextColor(style_.color);
-    // Word wrap first: sizing without it would shrink the box to its (still empty) text.
-    field_->setWordWrap(true);
-    field_->setMultiline(false);
-    field_->setSelectable(false);
-    field_->setWidth(style_.width);
-    field_->setAutoSize(style_.autoSize);
-    field_->setHtmlText(html_);
-
     auto holder = child<rt::Container>("scroller_mc")->child<rt::Container>("scroller_txt");
-    holder->addChild(field_);
-    field_->setPosition(0, 0);
+    field_ = CodeBuiltText::addTo(*holder, style_, html_);
     return holder;
 }

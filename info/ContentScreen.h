@@ -1,12 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "host/CodeBuiltText.h"
 #include "host/Screen.h"
 #include "runtime/TextField.h"
-#include "runtime/TextFormat.h"
 
 class TouchList;
 
@@ -15,15 +14,7 @@ class TouchList;
 // HTML text built in code. Back and home both lead to the home screen.
 class ContentScreen : public Screen {
 public:
-    // How the code-built text is set: font "Open Sans", not selectable, word-wrapped,
-    // multi-line off, its height following its text.
-    struct TextStyle {
-        double size;
-        rt::TextFormat::Align align;
-        std::uint32_t color;
-        double width;
-        rt::TextField::AutoSize autoSize;
-    };
+    using TextStyle = CodeBuiltText::Style;
 
     // The content is an instance of a drawn item.
     explicit ContentScreen(std::string itemSymbol);

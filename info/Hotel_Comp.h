@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "host/ProgrammeRow.h"
+#include "host/ListRow.h"
 
 namespace platform {
 class XmlElement;
@@ -16,7 +16,7 @@ class TextField;
 // name_mc, the location, phone, e-mail and web-site texts, the map snippet in the hidden
 // iframe_txt, and the call, e-mail and web-site buttons. A text that wraps makes the row
 // taller and moves the buttons down with it; so does a long name, which wraps in name_mc.
-class Hotel_Comp : public ProgrammeRow {
+class Hotel_Comp : public ListRow {
 public:
     Hotel_Comp();
 

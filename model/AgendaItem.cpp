@@ -1,6 +1,7 @@
 #include "model/AgendaItem.h"
 
 #include "model/ProgrammeModel.h"
+#include "runtime/HtmlText.h"
 
 AgendaItem::AgendaItem(platform::XmlElement subtopic)
     : startTime(subtopic.attributeText("StartTime"))
@@ -35,3 +36,11 @@ std::string AgendaItem::toXmlString(const std::vector<AgendaItem>& items)
 }
 
 std::string AgendaItem::time() const { return ProgrammeModel::timeRange(startTime, endTime); }
+
+std::string AgendaItem::detailsText() const
+{
+    std::string text;
+    for (const auto& run : rt::HtmlText::parse(details))
+        text += run.text;
+    return text;
+}

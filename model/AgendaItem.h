@@ -22,6 +22,9 @@ public:
 
     // "StartTime - EndTime", as the item's row shows it.
     [[nodiscard]] std::string time() const;
+    // The description's text as the item's row shows it: the markup taken out, entities
+    // read, paragraphs and breaks as line breaks, as talk details lay the same text out.
+    [[nodiscard]] std::string detailsText() const;
     [[nodiscard]] const platform::XmlElement& element() const { return element_; }
 
     std::string startTime;

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "platform/Http.h"
+#include "platform/LogExcerpt.h"
 #include "runtime/Log.h"
 
 namespace platform {
@@ -69,13 +70,13 @@ void BackendClient::storeDeviceToken(const std::string& userName, const std::str
     };
     const bool debug = debug_;
     if (debug)
-        rt::Log::write("BackendClient: POST " + url + " " + body);
+        rt::Log::write("BackendClient: POST " + url + " " + logExcerpt(body));
 
     std::shared_ptr<BackendCallback> handler(std::move(callback));
     Http::send("POST", url, headers, body, [handler, debug](const Http::Response& r) {
         if (debug)
             rt::Log::write("BackendClient: answer "
-                + (r.ioError ? "I/O error " + r.error : std::to_string(r.status) + " " + r.body));
+                + (r.ioError ? "I/O error " + r.error : std::to_string(r.status) + " " + logExcerpt(r.body)));
         if (!handler)
             return;
         if (r.ioError) {

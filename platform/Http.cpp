@@ -1,4 +1,5 @@
 #include "platform/Http.h"
+#include "platform/HttpBody.h"
 #include "runtime/Paths.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,12 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -34,16 +40,39 @@ QNetworkAccessManager& manager()
 
 const std::string kTooLarge = "Body larger than the limit of " + std::to_string(Http::MAX_BODY_BYTES) + " bytes";
 
-// UTF-8 text of a body; a byte-order mark is not part of the text. Valid UTF-8, the usual
-// case, is handed on as it is; anything else has its bad sequences replaced.
-std::string decodeBody(std::string bytes)
-{
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        bytes.erase(0, 3);
-    if (QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())).isValidUtf8())
-        return bytes;
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdString();
-}
+// A request body that can be read once only. Qt's HTTP layer sends a request again on its
+// own when a connection closes before an answer (a kept-alive connection that the server
+// dropped); it must first read the body again, and when that fails the load ends with
+// ContentReSendError instead. So a request is never sent twice: the close is an I/O error.
+class OnceOnlyBody : public QIODevice {
+public:
+    OnceOnlyBody(QByteArray data, QObject* parent)
+        : QIODevice(parent)
+        , data_(std::move(data))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    [[nodiscard]] bool isSequential() const override { return true; }
+    [[nodiscard]] qint64 bytesAvailable() const override { return data_.size() - at_ + QIODevice::bytesAvailable(); }
+    [[nodiscard]] bool atEnd() const override { return at_ >= data_.size() && QIODevice::bytesAvailable() == 0; }
+    bool reset() override { return false; }
+
+protected:
+    qint64 readData(char* out, qint64 most) override
+    {
+        const qint64 n = qMin(most, data_.size() - at_);
+        if (n <= 0)
+            return at_ >= data_.size() ? -1 : 0;
+        std::memcpy(out, data_.constData() + at_, static_cast<std::size_t>(n));
+        at_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray data_;
+    qint64 at_ = 0;
+};
 
 bool isRelativeName(const QUrl& url) { return url.scheme().isEmpty(); }
 
@@ -58,7 +87,21 @@ void readShippedFile(const std::string& name, Http::CompleteHandler onComplete, 
             if (onError)
                 onError("Error opening file " + path.toStdString() + ": " + why);
         };
-        if (!file.open(QIODevice::ReadOnly)) {
+        // Opened without waiting and looked at before anything is read: a named pipe or a
+        // device in place of a shipped file would otherwise block the app or never end.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            fail(std::strerror(errno));
+            return;
+        }
+        struct stat info { };
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd);
+            fail("not a regular file");
+            return;
+        }
+        if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
             fail(file.errorString().toStdString());
             return;
         }
@@ -73,9 +116,13 @@ void readShippedFile(const std::string& name, Http::CompleteHandler onComplete, 
             return;
         }
         bytes.resize(static_cast<std::size_t>(read));
-        const std::string body = decodeBody(std::move(bytes));
+        const HttpBody::Result text = HttpBody::decodeText(std::move(bytes), {});
+        if (!text.ok) {
+            fail(text.error);
+            return;
+        }
         if (onComplete)
-            onComplete(body);
+            onComplete(text.bytes);
     });
 }
 
@@ -118,7 +165,15 @@ void exchange(const QByteArray& method, const QUrl& url, const std::vector<Http:
     QNetworkRequest request(url);
     for (const auto& [name, value] : headers)
         request.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
-    QNetworkReply* reply = manager().sendCustomRequest(request, method, body);
+    // Asked for here, so that Qt hands the body on as it came and its decompression is ours,
+    // where a body that does not decompress is an error.
+    if (!request.hasRawHeader("Accept-Encoding"))
+        request.setRawHeader("Accept-Encoding", "gzip, deflate");
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto* upload = new OnceOnlyBody(body, nullptr);
+    QNetworkReply* reply = manager().sendCustomRequest(request, method, upload);
+    upload->setParent(reply);
     auto transfer = std::make_shared<Transfer>();
     auto refuse = [reply, transfer] {
         transfer->tooLarge = true;
@@ -155,6 +210,10 @@ void exchange(const QByteArray& method, const QUrl& url, const std::vector<Http:
         response.ioError = true;
         if (transfer->tooLarge) {
             response.error = kTooLarge;
+        } else if (reply->error() == QNetworkReply::ContentReSendError) {
+            // Qt would have sent the request again: after a connection that closed without an
+            // answer, or for a redirect that keeps the body.
+            response.error = "The connection closed before an answer; the request is not sent twice";
         } else if (!status.isValid() || !isStatusError(reply->error())) {
             // No answer, or one whose transfer broke: refused, unreachable, TLS failure,
             // cut short, cancelled, too many redirects.
@@ -162,9 +221,15 @@ void exchange(const QByteArray& method, const QUrl& url, const std::vector<Http:
         } else if (code >= 300 && code < 400) {
             response.error = "HTTP status " + std::to_string(code) + " from the server: redirect not followed";
         } else {
-            response.ioError = false;
             response.status = code;
-            response.body = decodeBody(std::move(transfer->body));
+            HttpBody::Result bytes = HttpBody::decompress(
+                std::move(transfer->body), reply->rawHeader("Content-Encoding").toStdString(), Http::MAX_BODY_BYTES);
+            HttpBody::Result text = bytes.ok
+                ? HttpBody::decodeText(std::move(bytes.bytes), reply->rawHeader("Content-Type").toStdString())
+                : std::move(bytes);
+            response.ioError = !text.ok;
+            response.error = std::move(text.error);
+            response.body = std::move(text.bytes);
         }
         if (onResponse)
             onResponse(response);

@@ -24,7 +24,8 @@ public:
 
     // What a lower-level exchange reports: an answer with a status (any status but a
     // redirect), or an I/O failure with a description: no answer (refused, unreachable, bad
-    // certificate...), a transfer that broke before its end, a body over the limit, or a
+    // certificate...), a connection closed before the answer, a transfer that broke before
+    // its end, a body over the limit or one that does not decompress or decode, or a
     // redirect that was not followed to an answer (a loop, an unsafe target).
     struct Response {
         bool ioError = false;
@@ -35,8 +36,10 @@ public:
     using ResponseHandler = std::function<void(const Response&)>;
 
     // GET an absolute URL, or read a shipped file when the address is a relative name
-    // ("hotels.xml" reads <assets>/hotels.xml, with no network). The body is decoded as
-    // UTF-8. An answer with an HTTP error status (400 and above) counts as an I/O error.
+    // ("hotels.xml" reads <assets>/hotels.xml, with no network). The body is decompressed
+    // and decoded to UTF-8 once (HttpBody); a body that does neither is an I/O error. No
+    // request is ever sent twice: a connection that closes without an answer is an I/O error.
+    // An answer with an HTTP error status (400 and above) counts as an I/O error.
     static void get(const std::string& address, CompleteHandler onComplete, ErrorHandler onError);
 
     // POST an application/x-www-form-urlencoded body holding the fields in the given order.

@@ -166,6 +166,12 @@ bool KeyValueStore::write(const std::map<std::string, std::string>& entries)
         members.emplace_back(key, JsonValue::string(value));
     const std::string payload = JsonValue::object(std::move(members)).toJson();
     const std::string data = kHeader + digestOf(payload) + "\n" + payload;
+    // What the next start would refuse to read is not written.
+    if (data.size() > MAX_FILE_BYTES) {
+        rt::Log::write("KeyValueStore: " + path_ + ": not written: " + std::to_string(data.size())
+            + " bytes, over the limit of " + std::to_string(MAX_FILE_BYTES) + " bytes that the store reads");
+        return false;
+    }
 
     const std::filesystem::path target(path_);
     std::error_code ec;

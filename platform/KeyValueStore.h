@@ -22,7 +22,8 @@ public:
     explicit KeyValueStore(std::string name);
 
     [[nodiscard]] std::optional<std::string> get(const std::string& key) const;
-    // False when the value could not be written; the store then keeps its previous contents.
+    // False when the value could not be written (also when the store would grow beyond
+    // MAX_FILE_BYTES, which is said in one log line); the store then keeps its previous contents.
     bool set(const std::string& key, const std::string& value);
     bool remove(const std::string& key);
 

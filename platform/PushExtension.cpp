@@ -2,6 +2,7 @@
 
 #include "platform/Http.h"
 #include "platform/JsonValue.h"
+#include "platform/LogExcerpt.h"
 #include "runtime/Log.h"
 
 namespace platform {
@@ -17,6 +18,16 @@ PushExtension::~PushExtension() { *alive_ = false; }
 
 void PushExtension::open() { open_ = true; }
 
+bool PushExtension::isRegistrationId(const std::string& id)
+{
+    if (id.empty() || id.size() > MAX_REGISTRATION_ID)
+        return false;
+    for (unsigned char c : id)
+        if (c <= ' ' || c >= 0x7F)
+            return false;
+    return true;
+}
+
 void PushExtension::registerDevice(const std::string& senderId)
 {
     std::weak_ptr<bool> alive = alive_;
@@ -29,7 +40,13 @@ void PushExtension::registerDevice(const std::string& senderId)
             const auto id = json ? json->fieldText("registrationId") : std::nullopt;
             if (r.status != 200 || !id) {
                 rt::Log::write("PushExtension: registration failed: "
-                    + (r.ioError ? r.error : std::to_string(r.status) + " " + r.body));
+                    + (r.ioError ? r.error : std::to_string(r.status) + " " + logExcerpt(r.body)));
+                return;
+            }
+            if (!isRegistrationId(*id)) {
+                rt::Log::write("PushExtension: registration failed: the id given is not 1 to "
+                    + std::to_string(MAX_REGISTRATION_ID) + " visible characters (" + std::to_string(id->size())
+                    + " bytes)");
                 return;
             }
             if (open_ && registered_)

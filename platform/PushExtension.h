@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,12 @@ public:
     // Each registration report, possibly more than once in a run.
     void onRegistered(RegisteredHandler handler) { registered_ = std::move(handler); }
     void onMessage(MessageHandler handler) { message_ = std::move(handler); }
+
+    // The ids the push service hands out are a few hundred visible characters. Anything else
+    // (empty, megabytes, control characters that could begin a log line of their own) is
+    // refused with a log line and never reported.
+    static constexpr std::size_t MAX_REGISTRATION_ID = 1024;
+    [[nodiscard]] static bool isRegistrationId(const std::string& id);
 
     // Asks the push service to register this device for the sender project number.
     void registerDevice(const std::string& senderId);

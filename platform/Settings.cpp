@@ -5,17 +5,59 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <string_view>
 
 namespace platform {
 
 namespace {
 
 constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
+// Longer than any URL, key or name the app is given; a longer value is refused before its
+// form is looked at.
+constexpr std::size_t kMaxValueChars = 2048;
 
-// Whether a text of the form YYYY-MM-DD names a day of the calendar (not 2027-02-30).
+// The forms are checked by plain loops, one pass over the value, so that no length of value
+// costs more than its length (a backtracking regex recurses per character).
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+bool allOf(std::string_view text, bool (*test)(char))
+{
+    for (char c : text)
+        if (!test(c))
+            return false;
+    return true;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLowerHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f'); }
+bool isNotBlank(char c) { return !isBlank(c); }
+
+bool isName(const std::string& text) { return !text.empty() && allOf(text, isNotBlank); }
+bool isDigits(const std::string& text) { return !text.empty() && allOf(text, isDigit); }
+bool isImei(const std::string& text) { return text.size() == 15 && allOf(text, isDigit); }
+bool isKey(const std::string& text) { return text.size() == 64 && allOf(text, isLowerHex); }
+
+// "http://" or "https://" and then at least one character, none of them blank.
+bool isUrl(const std::string& text)
+{
+    std::string_view rest(text);
+    for (std::string_view scheme : { "http://", "https://" })
+        if (rest.starts_with(scheme))
+            return rest.size() > scheme.size() && allOf(rest.substr(scheme.size()), isNotBlank);
+    return false;
+}
+
+// The same with at least one character before a final "/".
+bool isFolderUrl(const std::string& text) { return text.ends_with('/') && isUrl(text.substr(0, text.size() - 1)); }
+
+// YYYY-MM-DD naming a day of the calendar (not 2027-02-30).
 bool isCalendarDate(const std::string& text)
 {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return false;
+    for (std::size_t i : { 0, 1, 2, 3, 5, 6, 8, 9 })
+        if (!isDigit(text[i]))
+            return false;
     const std::chrono::year_month_day day { std::chrono::year(std::stoi(text.substr(0, 4))),
         std::chrono::month(static_cast<unsigned>(std::stoi(text.substr(5, 2)))),
         std::chrono::day(static_cast<unsigned>(std::stoi(text.substr(8, 2)))) };
@@ -25,24 +67,22 @@ bool isCalendarDate(const std::string& text)
 struct Key {
     const char* name;
     std::string Settings::*field;
-    const char* pattern; // what a valid value looks like
-    const char* form; // said in the message when it does not
-    bool (*check)(const std::string&) = nullptr; // what the pattern cannot say
+    bool (*valid)(const std::string&);
+    const char* form; // said in the message when the value is not valid
 };
 
 const Key kKeys[] = {
-    { "server/url", &Settings::serverUrl, R"(https?://\S+/)", "an http or https URL ending in \"/\"" },
-    { "programme/feed_url", &Settings::feedUrl, R"(https?://\S+)", "an http or https URL" },
-    { "site/root_url", &Settings::siteRootUrl, R"(https?://\S+)", "an http or https URL" },
-    { "device/imei", &Settings::imei, R"([0-9]{15})", "15 decimal digits" },
-    { "countdown/date", &Settings::countdownDate, R"([0-9]{4}-(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01]))",
-        "a calendar date YYYY-MM-DD", isCalendarDate },
-    { "backend/url", &Settings::backendUrl, R"(https?://\S+/)", "an http or https URL ending in \"/\"" },
-    { "backend/api_key", &Settings::apiKey, R"([0-9a-f]{64})", "64 lowercase hexadecimal digits" },
-    { "backend/secret_key", &Settings::secretKey, R"([0-9a-f]{64})", "64 lowercase hexadecimal digits" },
-    { "backend/user_prefix", &Settings::userPrefix, R"(\S+)", "a name without blanks" },
-    { "push/url", &Settings::pushUrl, R"(https?://\S+/)", "an http or https URL ending in \"/\"" },
-    { "push/sender", &Settings::pushSender, R"([0-9]+)", "decimal digits" },
+    { "server/url", &Settings::serverUrl, isFolderUrl, "an http or https URL ending in \"/\"" },
+    { "programme/feed_url", &Settings::feedUrl, isUrl, "an http or https URL" },
+    { "site/root_url", &Settings::siteRootUrl, isUrl, "an http or https URL" },
+    { "device/imei", &Settings::imei, isImei, "15 decimal digits" },
+    { "countdown/date", &Settings::countdownDate, isCalendarDate, "a calendar date YYYY-MM-DD" },
+    { "backend/url", &Settings::backendUrl, isFolderUrl, "an http or https URL ending in \"/\"" },
+    { "backend/api_key", &Settings::apiKey, isKey, "64 lowercase hexadecimal digits" },
+    { "backend/secret_key", &Settings::secretKey, isKey, "64 lowercase hexadecimal digits" },
+    { "backend/user_prefix", &Settings::userPrefix, isName, "a name without blanks" },
+    { "push/url", &Settings::pushUrl, isFolderUrl, "an http or https URL ending in \"/\"" },
+    { "push/sender", &Settings::pushSender, isDigits, "decimal digits" },
 };
 
 } // namespace
@@ -86,7 +126,10 @@ Settings Settings::load(const std::string& path)
         auto it = settings.values.find(key.name);
         if (it == settings.values.end())
             throw Error(where + "missing key " + key.name);
-        if (!std::regex_match(it->second, std::regex(key.pattern)) || (key.check && !key.check(it->second)))
+        if (it->second.size() > kMaxValueChars)
+            throw Error(
+                where + "key " + key.name + " is longer than " + std::to_string(kMaxValueChars) + " characters");
+        if (!key.valid(it->second))
             throw Error(where + "key " + key.name + " must be " + key.form);
         settings.*key.field = it->second;
     }

@@ -293,6 +293,10 @@ std::string ScriptRunner::tap(const std::string& argument)
         return "not shown";
     Rect b = target->stageBounds();
     Point centre { b.x + b.width / 2, b.y + b.height / 2 };
+    // A press there would land on nothing, and the script would go on as if it had tapped.
+    if (!Rect { 0, 0, stage_.stageWidth(), stage_.stageHeight() }.contains(centre))
+        return "centre (" + std::to_string(static_cast<long>(centre.x)) + ", "
+            + std::to_string(static_cast<long>(centre.y)) + ") is outside the stage";
     stage_.pointerDown(centre);
     stage_.pointerUp(centre);
     return {};

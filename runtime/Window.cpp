@@ -114,33 +114,38 @@ void Window::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
 }
 
+void Window::touch(const QTouchEvent& event)
+{
+    for (const QEventPoint& point : event.points()) {
+        const Point at = toLayout(point.position());
+        if (!finger_ && point.state() == QEventPoint::Pressed) {
+            finger_ = point.id();
+            stage_.pointerDown(at);
+        } else if (finger_ == point.id() && point.state() == QEventPoint::Updated) {
+            stage_.pointerMove(at);
+        } else if (finger_ == point.id() && point.state() == QEventPoint::Released) {
+            finger_.reset();
+            stage_.pointerUp(at);
+        }
+    }
+}
+
 bool Window::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
-    case QEvent::TouchCancel: {
-        // One finger drives the pointer; the first of the touch is that finger.
-        auto* touch = static_cast<QTouchEvent*>(event);
-        if (touch->points().isEmpty())
-            return true;
-        Point p = toLayout(touch->points().first().position());
-        if (event->type() == QEvent::TouchBegin) {
-            touching_ = true;
-            stage_.pointerDown(p);
-        } else if (event->type() == QEvent::TouchUpdate && touching_) {
-            stage_.pointerMove(p);
-        } else if (event->type() == QEvent::TouchEnd && touching_) {
-            touching_ = false;
-            stage_.pointerUp(p);
-        } else if (event->type() == QEvent::TouchCancel) {
-            touching_ = false;
+        touch(*static_cast<QTouchEvent*>(event));
+        event->accept();
+        return true;
+    case QEvent::TouchCancel:
+        if (finger_) {
+            finger_.reset();
             stage_.pointerLeave();
         }
         event->accept();
         return true;
-    }
     default:
         return QWidget::event(event);
     }

@@ -3,10 +3,13 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/Geometry.h"
 #include "runtime/Renderer.h"
+
+class QTouchEvent;
 
 namespace rt {
 
@@ -49,10 +52,14 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The first finger down drives the pointer until it is lifted; other fingers are not seen,
+    // so a second finger resting on the screen neither moves the pointer nor ends its press.
+    void touch(const QTouchEvent& event);
+
     Stage& stage_;
     Renderer renderer_;
     KeyHook keyHook_;
-    bool touching_ = false;
+    std::optional<int> finger_;
 };
 
 } // namespace rt

@@ -60,6 +60,20 @@ QUrlQuery formFields(const QByteArray& body)
 
 QString field(const QUrlQuery& form, const QString& name) { return form.queryItemValue(name, QUrl::FullyDecoded); }
 
+// A value as the log shows it: whole when short, else its start and how much was left out.
+QString logged(const QString& value)
+{
+    constexpr qsizetype kMost = 200;
+    return value.size() <= kMost ? value
+                                 : value.left(kMost) + QStringLiteral("... (%1 more)").arg(value.size() - kMost);
+}
+
+QHttpServerResponse badImei()
+{
+    return QHttpServerResponse("text/xml", "<result status=\"error\" reason=\"imei must be 15 digits\"/>\n",
+        QHttpServerResponder::StatusCode::BadRequest);
+}
+
 QHttpServerResponse jsonAnswer(const QJsonObject& object, QHttpServerResponder::StatusCode status)
 {
     return QHttpServerResponse("application/json", QJsonDocument(object).toJson(QJsonDocument::Compact), status);
@@ -166,13 +180,15 @@ bool ConferenceServer::load(const QString& dataDir, QString* error)
 quint16 ConferenceServer::listen(quint16 port)
 {
     auto* gate = new RequestGate;
+    gate->setLimits(maxConnections_, idleTimeoutMs_);
     if (!gate->listen(QHostAddress::LocalHost, port)) {
         delete gate;
         return 0;
     }
     gate->setRefusalSink([this](const QByteArray& method, const QByteArray& target, int status) {
         if (log_)
-            log_(QString::fromLatin1(method) + " " + QString::fromLatin1(target) + " " + QString::number(status));
+            log_(logged(QString::fromLatin1(method)) + " " + logged(QString::fromLatin1(target)) + " "
+                + QString::number(status));
     });
     server_.bind(gate); // the HTTP server owns it from here
     return gate->serverPort();
@@ -243,8 +259,8 @@ QHttpServerResponse ConferenceServer::serveFile(const QString& relativePath, con
 QHttpServerResponse ConferenceServer::personalProgramme(const QHttpServerRequest& request)
 {
     const QString imei = request.query().queryItemValue("imei", QUrl::FullyDecoded);
-    if (imei.isEmpty())
-        return QHttpServerResponse("text/plain", "imei missing\n", QHttpServerResponder::StatusCode::BadRequest);
+    if (!PersonalProgramme::isDeviceId(imei))
+        return badImei();
     return QHttpServerResponse("text/xml; charset=utf-8", programme_->document(imei));
 }
 
@@ -254,16 +270,18 @@ QHttpServerResponse ConferenceServer::changeProgramme(const QHttpServerRequest& 
     const QString action = field(form, "action");
     const QString cid = field(form, "cid");
     const QString imei = field(form, "imei");
-    note_ = "action=" + action + " cid=" + cid + " imei=" + imei;
-    if (imei.isEmpty())
-        return QHttpServerResponse("text/xml", "<result status=\"error\" reason=\"imei missing\"/>\n",
-            QHttpServerResponder::StatusCode::BadRequest);
+    note_ = "action=" + logged(action) + " cid=" + logged(cid) + " imei=" + logged(imei);
+    if (!PersonalProgramme::isDeviceId(imei))
+        return badImei();
     // Like the site's own form, a refused change still answers 200; the app does not read it.
     switch (programme_->change(imei, action, cid)) {
     case PersonalProgramme::Change::Done:
         return QHttpServerResponse("text/xml", "<result status=\"ok\"/>\n");
     case PersonalProgramme::Change::UnknownItem:
         return QHttpServerResponse("text/xml", "<result status=\"error\" reason=\"unknown cid\"/>\n");
+    case PersonalProgramme::Change::TooManyDevices:
+        return QHttpServerResponse("text/xml", "<result status=\"error\" reason=\"too many devices\"/>\n",
+            QHttpServerResponder::StatusCode::ServiceUnavailable);
     case PersonalProgramme::Change::UnknownAction:
         break;
     }
@@ -341,7 +359,7 @@ QHttpServerResponse ConferenceServer::storeDeviceToken(const QHttpServerRequest&
 
 void ConferenceServer::writeLog(const QHttpServerRequest& request, int status)
 {
-    QString line = QString::fromLatin1(methodName(request.method())) + " " + pathAndQuery(request.url()) + " "
+    QString line = QString::fromLatin1(methodName(request.method())) + " " + logged(pathAndQuery(request.url())) + " "
         + QString::number(status);
     if (!note_.isEmpty())
         line += " " + note_;

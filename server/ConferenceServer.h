@@ -25,6 +25,13 @@ public:
     bool load(const QString& dataDir, QString* error);
     // Listens on 127.0.0.1; port 0 picks a free one. Returns the port, 0 on failure.
     quint16 listen(quint16 port);
+    // How many connections may be open at once, and how long one may wait for its next
+    // whole request; for the listening that follows.
+    void setConnectionLimits(int maxConnections, int idleTimeoutMs)
+    {
+        maxConnections_ = maxConnections;
+        idleTimeoutMs_ = idleTimeoutMs;
+    }
     // One line per request: method, path and query, status, and a short note for changes.
     void setLogSink(LogSink sink) { log_ = std::move(sink); }
 
@@ -53,6 +60,8 @@ private:
     std::multimap<qint64, QByteArray> noncesByTime_;
     QSet<QByteArray> nonces_;
     int registrations_ = 0;
+    int maxConnections_ = 512;
+    int idleTimeoutMs_ = 30000;
     QString note_;
     LogSink log_;
 };

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
 
 namespace {
 
@@ -101,15 +102,29 @@ QByteArray PersonalProgramme::document(const QString& imei) const
     return out;
 }
 
+bool PersonalProgramme::isDeviceId(const QString& imei)
+{
+    return imei.size() == 15 && std::all_of(imei.begin(), imei.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+}
+
 PersonalProgramme::Change PersonalProgramme::change(const QString& imei, const QString& action, const QString& cid)
 {
     if (action != "add" && action != "remove")
         return Change::UnknownAction;
     if (!cids_.contains(cid))
         return Change::UnknownItem;
-    if (action == "remove")
-        removed_[imei].insert(cid);
-    else
-        removed_[imei].remove(cid);
+    auto device = removed_.find(imei);
+    if (action == "add") {
+        // A device back to the whole catalogue needs nothing kept.
+        if (device != removed_.end() && device->remove(cid) && device->isEmpty())
+            removed_.erase(device);
+        return Change::Done;
+    }
+    if (device == removed_.end()) {
+        if (removed_.size() >= MAX_DEVICES)
+            return Change::TooManyDevices;
+        device = removed_.insert(imei, {});
+    }
+    device->insert(cid);
     return Change::Done;
 }

@@ -7,14 +7,24 @@
 
 namespace {
 
-// Where one connection's request stream stands. The gate sees each byte once: its slot runs
-// before the HTTP server's, which reads everything that has arrived.
+// Where one connection's request stream stands. The gate's first slot runs before the HTTP
+// server's and its second one after it, so it knows how much of the unread data it has
+// already looked at: each byte is seen once, however much the server leaves unread.
 struct Stream {
     enum class State { Header, Body, Closing };
     State state = State::Header;
     QByteArray header; // the header block read so far
     qint64 bodyLeft = 0;
     bool closeAfter = false; // the request being read asked for the connection to close
+    qint64 consumed = 0; // bytes the HTTP server has read out of the connection
+    qint64 seen = 0; // of the unread bytes, how many at their front the gate has looked at
+    qint64 unreadAfterGate = 0; // the unread bytes when the gate last looked
+    qint64 requestStart = 0; // where the request being read begins in the stream
+    // Where the server must stop reading: the end of a request that closes the connection,
+    // or the start of a refused one (then with its status), once the requests before it are
+    // answered. -1 while there is none.
+    qint64 stopAt = -1;
+    int refusal = 0;
 };
 
 struct HeaderFacts {
@@ -108,7 +118,18 @@ void RequestGate::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
+    makeRoom();
     auto stream = std::make_shared<Stream>();
+    auto* idle = new QTimer(socket);
+    idle->setSingleShot(true);
+    connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
+    auto touch = [this, socket, idle] {
+        lastActive_[socket] = ++activity_;
+        idle->start(idleTimeoutMs_);
+    };
+    touch();
+    connect(socket, &QObject::destroyed, this, [this, socket] { lastActive_.remove(socket); });
+    connect(socket, &QAbstractSocket::disconnected, this, [this, socket] { lastActive_.remove(socket); });
 
     auto refuse = [this, socket](const HeaderFacts& facts, int status) {
         // The HTTP server must not read this request: its slot is cut off before it runs.
@@ -121,62 +142,102 @@ void RequestGate::incomingConnection(qintptr descriptor)
         if (refused_)
             refused_(facts.method, facts.target, status);
     };
+    auto refusedFacts = std::make_shared<HeaderFacts>();
 
-    connect(socket, &QIODevice::readyRead, socket, [socket, stream, refuse] {
+    // Looks at the bytes that arrived since it last looked, request by request.
+    connect(socket, &QIODevice::readyRead, socket, [socket, stream, refuse, refusedFacts, touch] {
         const qint64 arrived = socket->bytesAvailable();
-        qint64 seen = 0;
-        while (seen < arrived) {
-            if (stream->state == Stream::State::Closing)
-                return;
+        stream->unreadAfterGate = arrived;
+        qint64 seen = stream->seen;
+        // A refusal or a close found earlier waits for the server to read up to it.
+        while (seen < arrived && stream->stopAt < 0) {
             if (stream->state == Stream::State::Body) {
                 const qint64 taken = qMin(stream->bodyLeft, arrived - seen);
                 stream->bodyLeft -= taken;
                 seen += taken;
             } else {
+                if (stream->header.isEmpty())
+                    stream->requestStart = stream->consumed + seen;
                 const qint64 room = MAX_HEADER_BYTES + 4 - stream->header.size();
                 const QByteArray bytes = socket->peek(seen + qMin(room, arrived - seen)).sliced(seen);
                 const qsizetype before = stream->header.size();
                 stream->header += bytes;
                 const qsizetype end = headerEnd(stream->header);
+                int status = 0;
+                HeaderFacts facts;
                 if (end < 0) {
+                    seen += bytes.size();
                     if (stream->header.size() > MAX_HEADER_BYTES) {
-                        refuse(readHeader(stream->header), 431);
+                        facts = readHeader(stream->header);
+                        status = 431;
+                    }
+                } else {
+                    seen += end - before;
+                    facts = readHeader(stream->header.first(end));
+                    stream->header.clear();
+                    if (facts.lengthInvalid)
+                        status = 400;
+                    else if (facts.transferEncoded)
+                        status = 411;
+                    else if (facts.contentLength > MAX_BODY_BYTES)
+                        status = 413;
+                    stream->bodyLeft = facts.contentLength;
+                    stream->closeAfter = facts.close;
+                    stream->state = Stream::State::Body;
+                }
+                if (status != 0) {
+                    // Requests before the refused one are answered first; with none, at once.
+                    if (stream->requestStart <= stream->consumed) {
+                        refuse(facts, status);
                         return;
                     }
-                    seen += bytes.size();
-                    continue;
+                    *refusedFacts = facts;
+                    stream->refusal = status;
+                    stream->stopAt = stream->requestStart;
+                    stream->state = Stream::State::Closing;
+                    break;
                 }
-                seen += end - before;
-                const HeaderFacts facts = readHeader(stream->header.first(end));
-                stream->header.clear();
-                if (facts.lengthInvalid) {
-                    refuse(facts, 400);
-                    return;
-                }
-                if (facts.transferEncoded) {
-                    refuse(facts, 411);
-                    return;
-                }
-                if (facts.contentLength > MAX_BODY_BYTES) {
-                    refuse(facts, 413);
-                    return;
-                }
-                stream->bodyLeft = facts.contentLength;
-                stream->closeAfter = facts.close;
-                stream->state = Stream::State::Body;
             }
             if (stream->state == Stream::State::Body && stream->bodyLeft == 0) {
+                touch();
                 stream->state = stream->closeAfter ? Stream::State::Closing : Stream::State::Header;
-                if (stream->closeAfter) {
-                    // The HTTP server answers within this same signal; the connection closes
-                    // once that answer is written, and nothing after the request is read.
-                    QTimer::singleShot(0, socket, [socket] {
-                        QObject::disconnect(socket, &QIODevice::readyRead, nullptr, nullptr);
-                        socket->disconnectFromHost();
-                    });
-                }
+                if (stream->closeAfter)
+                    stream->stopAt = stream->consumed + seen;
             }
         }
+        stream->seen = seen;
     });
     addPendingConnection(socket);
+
+    // The HTTP server took the connection within addPendingConnection and connected its own
+    // slot there, so this one runs after it: what the server read is what went.
+    connect(socket, &QIODevice::readyRead, socket, [socket, stream, refuse, refusedFacts] {
+        const qint64 read = stream->unreadAfterGate - socket->bytesAvailable();
+        stream->consumed += read;
+        stream->seen = qMax<qint64>(0, stream->seen - read);
+        stream->unreadAfterGate = socket->bytesAvailable();
+        if (stream->stopAt < 0 || stream->consumed < stream->stopAt)
+            return;
+        if (stream->refusal != 0) {
+            refuse(*refusedFacts, stream->refusal);
+            return;
+        }
+        // The server answered the closing request within this same signal; the connection
+        // closes once that answer is written, and nothing after the request is read.
+        QObject::disconnect(socket, &QIODevice::readyRead, nullptr, nullptr);
+        socket->disconnectFromHost();
+    });
+}
+
+void RequestGate::makeRoom()
+{
+    if (lastActive_.size() < maxConnections_)
+        return;
+    // The connection that has waited longest for its next request makes room.
+    QTcpSocket* oldest = nullptr;
+    for (auto it = lastActive_.cbegin(); it != lastActive_.cend(); ++it)
+        if (!oldest || it.value() < lastActive_.value(oldest))
+            oldest = it.key();
+    lastActive_.remove(oldest);
+    oldest->abort();
 }

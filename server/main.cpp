@@ -29,6 +29,9 @@ int main(int argc, char** argv)
     if (!QDir(data).exists())
         data = QStringLiteral(CONF_SERVER_DATA_DIR);
     parser.addOption({ "data", "Data folder.", "DIR", data });
+    parser.addOption({ "max-connections", "Connections open at once (the longest waiting goes first).", "N", "512" });
+    parser.addOption(
+        { "idle-timeout", "Milliseconds a connection may wait for its next whole request.", "MS", "30000" });
     parser.process(app);
 
     bool ok = false;
@@ -37,7 +40,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "conference-server: --port must be a number from 0 to 65535\n");
         return 2;
     }
+    const int maxConnections = parser.value("max-connections").toInt(&ok);
+    if (!ok || maxConnections < 1) {
+        std::fprintf(stderr, "conference-server: --max-connections must be a number from 1\n");
+        return 2;
+    }
+    const int idleTimeout = parser.value("idle-timeout").toInt(&ok);
+    if (!ok || idleTimeout < 1) {
+        std::fprintf(stderr, "conference-server: --idle-timeout must be a number of milliseconds from 1\n");
+        return 2;
+    }
     ConferenceServer server;
+    server.setConnectionLimits(maxConnections, idleTimeout);
     QString error;
     if (!server.load(parser.value("data"), &error)) {
         std::fprintf(stderr, "conference-server: %s\n", qPrintable(error));

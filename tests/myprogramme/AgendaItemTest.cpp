@@ -92,6 +92,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, AgendaFields,
             { " 9:00 ", "", "  Two  spaces ", "", "", "", "", "" }, " 9:00  - " }),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct TextCase {
+    const char* name;
+    const char* details; // the Details attribute, as the XML reader gives it
+    const char* text; // what the row shows
+};
+
+class AgendaDetailsText : public testing::TestWithParam<TextCase> { };
+
+TEST_P(AgendaDetailsText, MarkupOutEntitiesReadParagraphsAndBreaksAsLines)
+{
+    auto document = platform::XmlDocument::parse("<r><calender><topic><subtopic/></topic></calender></r>");
+    ASSERT_TRUE(document);
+    AgendaItem item = AgendaItem::itemsOf(*document).at(0);
+    item.details = GetParam().details;
+    EXPECT_EQ(item.detailsText(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AgendaDetailsText,
+    testing::Values(TextCase { "Plain", "Plain words", "Plain words" },
+        TextCase { "ParagraphsBoldFontEntity",
+            "<p><b>Heart failure</b></p><p>Dr. <font color='#3b5999' size='40'>Rahman</font> &amp; team</p>",
+            "Heart failure\nDr. Rahman & team" },
+        TextCase { "Breaks", "One<br>Two<br/>Three", "One\nTwo\nThree" },
+        TextCase { "NumericEntitiesAndUnknownTags", "<span>&#8211; &lt;x&gt; &#x41;</span>", "\u2013 <x> A" },
+        TextCase { "BareAmpersandAndLessThanStay", "a & b < c", "a & b < c" },
+        TextCase { "LeadingAndTrailingParagraphsAddNoEmptyLines", "<p>Only</p>", "Only" },
+        TextCase { "Empty", "", "" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(AgendaItemXml, TheLogFormHoldsEachItemsElement)
 {
     auto document = platform::XmlDocument::parse(

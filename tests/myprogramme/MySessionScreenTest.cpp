@@ -4,6 +4,7 @@
 
 #include "CannedServer.h"
 #include "model/AgendaItem.h"
+#include "platform/Application.h"
 #include "runtime/Stage.h"
 #include "tests/programme/ProgrammeScreenFixture.h"
 
@@ -81,16 +82,16 @@ protected:
         return waitUntil([&] { return condition() && !repliesOpen(); });
     }
     // The rows of the list shown now.
-    [[nodiscard]] std::vector<std::shared_ptr<ProgrammeRow>> agenda() const { return rows("detailsholder_mc"); }
-    [[nodiscard]] static bool removeShown(const ProgrammeRow& row)
+    [[nodiscard]] std::vector<std::shared_ptr<ListRow>> agenda() const { return rows("detailsholder_mc"); }
+    [[nodiscard]] static bool removeShown(const ListRow& row)
     {
         return row.child("wish_mc2")->visible() && !row.child("wish_mc1")->visible();
     }
-    [[nodiscard]] static bool addShown(const ProgrammeRow& row)
+    [[nodiscard]] static bool addShown(const ListRow& row)
     {
         return row.child("wish_mc1")->visible() && !row.child("wish_mc2")->visible();
     }
-    void tapIn(const ProgrammeRow& row, const std::string& child) { app.tapObject(*row.child(child)); }
+    void tapIn(const ListRow& row, const std::string& child) { app.tapObject(*row.child(child)); }
 };
 
 TEST_F(MySessionScreen, EntryFetchesTheDocumentAndListsEveryItem)
@@ -121,7 +122,7 @@ TEST_F(MySessionScreen, EntryFetchesTheDocumentAndListsEveryItem)
         const char* date;
     };
     const Expected expected[] = {
-        { "09:00", "09:00 - 09:22", "First", "Hall A", "<b>Bold</b> & more", "11", "12/10/2017" },
+        { "09:00", "09:00 - 09:22", "First", "Hall A", "Bold & more", "11", "12/10/2017" },
         { "09:30", "09:30 - 10:00", "Second", "Hall A", "Plain", "12", "12/10/2017" },
         { "11:00", "11:00 - 11:30", "Third", "Hall B", "", "21", "12/10/2017" },
         { "12:00", "12:00 - 12:30", "Fourth", "Hall B", "d", "22", "12/10/2017" },
@@ -131,7 +132,7 @@ TEST_F(MySessionScreen, EntryFetchesTheDocumentAndListsEveryItem)
     const auto shown = agenda();
     ASSERT_EQ(shown.size(), std::size(expected));
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        const ProgrammeRow& row = *shown[i];
+        const ListRow& row = *shown[i];
         const Expected& e = expected[i];
         EXPECT_EQ((Strings { text(row, "starttime_txt"), text(row, "time_txt"), text(row, "subtitle_txt"),
                       text(row, "hall_txt"), text(row, "details_txt"), text(row, "cid_txt"), text(row, "date_txt") }),
@@ -142,8 +143,9 @@ TEST_F(MySessionScreen, EntryFetchesTheDocumentAndListsEveryItem)
         EXPECT_FALSE(row.child("details_bg")->tint()) << "personal rows are not tinted";
         EXPECT_FALSE(row.field("subtitle_txt")->textFormat().bold.value_or(false));
         EXPECT_EQ(text(row, "chair_txt"), "") << "left as drawn";
-        if (i > 0)
+        if (i > 0) {
             EXPECT_DOUBLE_EQ(row.y(), shown[i - 1]->y() + shown[i - 1]->height() + 20);
+        }
     }
     EXPECT_DOUBLE_EQ(shown[0]->y(), 0);
 
@@ -217,6 +219,92 @@ TEST_F(MySessionScreen, RowTapOpensTheItemOnTheTalkDetailsScreen)
     EXPECT_EQ(description->htmlText(), "<b>Bold</b> & more");
     EXPECT_EQ(description->text(), "Bold & more") << "rendered as HTML";
     EXPECT_TRUE(description->textFormat(0, 4).bold.value_or(false));
+}
+
+TEST_F(MySessionScreen, RowShowsTheDescriptionsTextAndTalkDetailsItsHtml)
+{
+    startWithList(
+        R"(<r><calender><topic><subtopic SubTitle="Heart" CID="1" Details=")"
+        R"(&lt;p&gt;&lt;b&gt;Heart failure&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Dr. &lt;font color='#3b5999'&gt;Rahman&lt;/font&gt;)"
+        R"( &amp;amp; team&lt;br/&gt;Room 2&lt;/p&gt;"/></topic></calender></r>)");
+    showList(1);
+    const auto row = agenda()[0];
+    auto details = row->field("details_txt");
+    EXPECT_EQ(details->text(), "Heart failure\nDr. Rahman & team\nRoom 2");
+    EXPECT_EQ(details->htmlText(), "") << "set as plain text";
+    const rt::TextFormat drawn = details->defaultTextFormat();
+    for (int i : { 0, 14, details->length() - 1 }) {
+        EXPECT_FALSE(details->textFormat(i, i + 1).bold.value_or(false)) << i;
+        EXPECT_EQ(details->textFormat(i, i + 1).color, drawn.color) << i;
+    }
+
+    tapIn(*row, "click_mc");
+    ASSERT_EQ(app.main->currentScreen(), Screens::TALK_DETAILS);
+    EXPECT_EQ(Globals::DETAILS,
+        "<p><b>Heart failure</b></p><p>Dr. <font color='#3b5999'>Rahman</font> &amp; team<br/>Room 2</p>");
+    auto scroller = std::dynamic_pointer_cast<rt::Container>(screen().findByName("scroller_txt"));
+    ASSERT_TRUE(scroller);
+    auto description = std::dynamic_pointer_cast<rt::TextField>(scroller->childAt(scroller->numChildren() - 1));
+    ASSERT_TRUE(description);
+    EXPECT_EQ(description->text(), details->text()) << "the same words, rendered";
+    EXPECT_TRUE(description->textFormat(0, 5).bold.value_or(false));
+}
+
+TEST_F(MySessionScreen, TalkDetailsShowTheItemsFactsAndBackLeadsToTheList)
+{
+    platform::Application::instance().setArchitectureOverride("ARM"); // the hardware back key
+    startWithList(kDocument);
+    // A talk of the drill-down first, as a user who browsed the programme before.
+    show(Screens::DAY_LIST);
+    ASSERT_TRUE(waitUntil([&] { return !rows("dayholder_mc").empty(); }));
+    app.tapObject(*rows("dayholder_mc")[0]);
+    app.tapObject(*rows("titleholder_mc")[0]);
+    app.tapObject(*rows("detailsholder_mc")[0]);
+    ASSERT_EQ(app.main->currentScreen(), Screens::TALK_LIST);
+    app.tapObject(*rows("detailsholder_mc")[0]);
+    ASSERT_EQ(app.main->currentScreen(), Screens::TALK_DETAILS);
+    auto facts = [&] {
+        return Strings { text(screen(), "date_txt"), text(screen(), "hall_txt"), text(screen(), "time_txt"),
+            text(screen(), "chair_persons_txt") };
+    };
+    const Strings talk = facts();
+    ASSERT_FALSE(talk[3].empty()) << "the session has chair persons";
+
+    struct Opening {
+        std::size_t row;
+        const char* title;
+        Strings facts; // date, hall, time, chair persons
+        bool key; // back by the hardware key rather than the button
+    };
+    const Opening openings[] = {
+        { 1, "Second", { "12/10/2017", "Hall A", "09:30 - 10:00", "" }, false },
+        { 2, "Third", { "12/10/2017", "Hall B", "11:00 - 11:30", "" }, true },
+    };
+    showList(6);
+    for (const Opening& o : openings) {
+        const int fetches = listRequests();
+        tapIn(*agenda()[o.row], "click_mc");
+        ASSERT_EQ(app.main->currentScreen(), Screens::TALK_DETAILS) << o.title;
+        EXPECT_EQ(text(screen(), "title_txt"), o.title);
+        EXPECT_EQ(facts(), o.facts) << o.title;
+        EXPECT_FALSE(screen().child("chair_label_txt")->visible()) << "an item has no chair persons";
+        if (o.key)
+            EXPECT_TRUE(platform::Application::instance().pressKey("back"));
+        else
+            app.tap("back_btn");
+        ASSERT_EQ(app.main->currentScreen(), Screens::MY_SESSION) << o.title;
+        ASSERT_TRUE(settled([&] { return listRequests() == fetches + 1 && agenda().size() == 6; }))
+            << o.title << ": the list is fetched again on entry";
+    }
+
+    // Opened from the talk list again, the drill-down's facts show, and back leads there.
+    show(Screens::TALK_LIST);
+    app.tapObject(*rows("detailsholder_mc")[0]);
+    ASSERT_EQ(app.main->currentScreen(), Screens::TALK_DETAILS);
+    EXPECT_EQ(facts(), talk);
+    EXPECT_TRUE(screen().child("chair_label_txt")->visible());
+    app.tap("back_btn");
+    EXPECT_EQ(app.main->currentScreen(), Screens::TALK_LIST);
 }
 
 TEST_F(MySessionScreen, DragOpensNothingWhileTheControlsKeepWorking)

@@ -22,6 +22,7 @@
 #include "platform/Settings.h"
 #include "runtime/Log.h"
 #include "runtime/ManualClock.h"
+#include "tests/myprogramme/CannedServer.h"
 #include "tests/support/AppProcess.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/Wait.h"
@@ -272,6 +273,22 @@ TEST_F(PushRegistration, ABadSignatureIsRefusedAndLoggedAsAFailure)
     // The id is kept all the same: the device did register with the push service.
     EXPECT_EQ(storedOnDisk(), registeredIds().at(0));
     expectNoSecretAnywhere();
+}
+
+TEST_F(PushRegistration, AHugeBackendAnswerIsLoggedInOneCutLine)
+{
+    const std::string answer = "{\"message\":\"" + std::string(300000, 'x') + "\\nresponse  forged\"}";
+    CannedServer backend({ { 500, answer } });
+    settings.backendUrl = backend.baseUrl() + "backend/";
+    start();
+    ASSERT_TRUE(responses(1));
+    EXPECT_EQ(log.count(RESPONSE), 1);
+    for (const auto& line : log.lines()) {
+        if (line.rfind(RESPONSE, 0) != 0)
+            continue;
+        EXPECT_LT(line.size(), 2100u);
+        EXPECT_NE(line.find(" more bytes left out)"), std::string::npos) << line.substr(0, 100);
+    }
 }
 
 // The binary makes its Dev at start, beside the splash: a first run registers and sends the

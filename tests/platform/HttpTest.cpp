@@ -7,8 +7,11 @@
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
+#include <map>
+#include <zlib.h>
 
 #include "platform/Http.h"
+#include "platform/XmlDocument.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/Wait.h"
 
@@ -256,7 +259,94 @@ private:
     QTcpServer server_;
 };
 
+QByteArray gzip(const QByteArray& data)
+{
+    z_stream stream {};
+    EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    QByteArray out(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(data.size()))) + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(static_cast<qsizetype>(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+QByteArray answer(const QByteArray& headers, const QByteArray& body)
+{
+    return "HTTP/1.1 200 OK\r\n" + headers + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
 } // namespace
+
+TEST_F(HttpTest, NoRequestIsSentTwiceWhenTheConnectionClosesWithoutAnAnswer)
+{
+    std::map<QByteArray, int> received;
+    ScriptedServer scripted([&](QTcpSocket* socket, const QByteArray& path) {
+        ++received[path];
+        if (path == "/ok")
+            socket->write(answer("", "ok"));
+        else
+            socket->disconnectFromHost();
+    });
+    const struct {
+        const char* name;
+        const char* path;
+        bool form;
+        bool onAKeptConnection; // one answered before, so that the client keeps its connection
+    } cases[] = {
+        { "fetch on a new connection", "/fetch-new", false, false },
+        { "form on a new connection", "/form-new", true, false },
+        { "fetch on a kept connection", "/fetch-kept", false, true },
+        { "form on a kept connection", "/form-kept", true, true },
+    };
+    for (const auto& c : cases) {
+        if (c.onAKeptConnection) {
+            Outcome first;
+            Http::get(scripted.url("/ok"), first.onComplete(), first.onError());
+            ASSERT_TRUE(waitUntil([&] { return first.done(); })) << c.name;
+            ASSERT_EQ(first.body, "ok") << c.name << ": " << first.error;
+        }
+        Outcome outcome;
+        if (c.form)
+            Http::post(scripted.url(c.path), { { "action", "remove" }, { "cid", "1002" } }, outcome.onComplete(),
+                outcome.onError());
+        else
+            Http::get(scripted.url(c.path), outcome.onComplete(), outcome.onError());
+        ASSERT_TRUE(waitUntil([&] { return outcome.done(); })) << c.name;
+        EXPECT_EQ(outcome.errors, 1) << c.name;
+        EXPECT_FALSE(outcome.error.empty()) << c.name;
+        // A resend would have come before the outcome: the load ends only after the last try.
+        EXPECT_EQ(received[c.path], 1) << c.name;
+    }
+}
+
+TEST_F(HttpTest, TextInAnyKnownEncodingIsDecodedOnce)
+{
+    // "Café – Raum für Vorträge" in windows-1252, declared in the header and in the document.
+    const QByteArray cp1252 = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
+                              "<notices><notifications body=\"Caf\xE9 \x96 Raum f\xFCr Vortr\xE4ge\"/></notices>";
+    ScriptedServer scripted([&](QTcpSocket* socket, const QByteArray& path) {
+        if (path == "/notices")
+            socket->write(answer("Content-Type: text/xml; charset=windows-1252\r\n", cp1252));
+        else if (path == "/gzip")
+            socket->write(
+                answer("Content-Encoding: gzip\r\nContent-Type: text/xml; charset=windows-1252\r\n", gzip(cp1252)));
+    });
+    for (const char* path : { "/notices", "/gzip" }) {
+        Outcome outcome;
+        Http::get(scripted.url(path), outcome.onComplete(), outcome.onError());
+        ASSERT_TRUE(waitUntil([&] { return outcome.done(); })) << path;
+        ASSERT_EQ(outcome.completions, 1) << path << ": " << outcome.error;
+        const auto document = platform::XmlDocument::parse(outcome.body);
+        ASSERT_TRUE(document) << path;
+        const auto notices = document->rootChildren("notifications");
+        ASSERT_EQ(notices.size(), 1U) << path;
+        EXPECT_EQ(notices[0].attributeText("body"), "Caf\u00E9 \u2013 Raum f\u00FCr Vortr\u00E4ge") << path;
+    }
+}
 
 TEST_F(HttpTest, EveryLoadThatGivesNoWholeAnswerIsAnIoError)
 {
@@ -279,6 +369,18 @@ TEST_F(HttpTest, EveryLoadThatGivesNoWholeAnswerIsAnIoError)
             socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
             socket->write(overLimit);
             socket->disconnectFromHost();
+        } else if (path == "/not-gzip") { // announced as compressed, sent as it is
+            socket->write(answer("Content-Encoding: gzip\r\n", "<notices><notifications body=\"x\"/></notices>"));
+        } else if (path == "/cut-gzip") {
+            socket->write(answer("Content-Encoding: gzip\r\n", gzip("<notices/>").chopped(4)));
+        } else if (path == "/gzip-bomb") { // 16 KB that would decompress to over the limit
+            socket->write(answer("Content-Encoding: gzip\r\n", gzip(overLimit)));
+        } else if (path == "/brotli") {
+            socket->write(answer("Content-Encoding: br\r\n", "<notices/>"));
+        } else if (path == "/klingon") {
+            socket->write(answer("Content-Type: text/xml; charset=x-klingon\r\n", "<notices/>"));
+        } else if (path == "/found") { // a redirect that leads to an answer
+            socket->write("HTTP/1.1 302 Found\r\nLocation: /streamed\r\nContent-Length: 0\r\n\r\n");
         } else if (path == "/streamed") {
             socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n<notices/>");
             socket->disconnectFromHost();
@@ -299,6 +401,11 @@ TEST_F(HttpTest, EveryLoadThatGivesNoWholeAnswerIsAnIoError)
         { "redirect left over", scripted.url("/choices"), "300" },
         { "announced body over the limit", scripted.url("/announced-large"), tooLarge },
         { "streamed body over the limit", scripted.url("/streamed-large"), tooLarge },
+        { "body that does not decompress", scripted.url("/not-gzip"), "does not decompress" },
+        { "compressed body cut short", scripted.url("/cut-gzip"), "does not decompress" },
+        { "body that decompresses over the limit", scripted.url("/gzip-bomb"), "larger than the limit" },
+        { "compression not asked for", scripted.url("/brotli"), "not supported" },
+        { "unknown text encoding", scripted.url("/klingon"), "Unknown text encoding \"x-klingon\"" },
     };
     for (const auto& c : cases) {
         Outcome outcome;
@@ -311,11 +418,16 @@ TEST_F(HttpTest, EveryLoadThatGivesNoWholeAnswerIsAnIoError)
         EXPECT_NE(outcome.error.find(c.error), std::string::npos) << c.name << ": " << outcome.error;
     }
 
-    // A body that ends with its connection is whole, and arrives as it was sent.
-    Outcome streamed;
-    Http::get(scripted.url("/streamed"), streamed.onComplete(), streamed.onError());
-    ASSERT_TRUE(waitUntil([&] { return streamed.done(); }));
-    EXPECT_EQ(streamed.body, "<notices/>") << streamed.error;
+    // A body that ends with its connection is whole, and arrives as it was sent; a redirect
+    // is followed to it, for a fetch and for a form.
+    for (const char* path : { "/streamed", "/found" }) {
+        Outcome fetched, posted;
+        Http::get(scripted.url(path), fetched.onComplete(), fetched.onError());
+        Http::post(scripted.url(path), { { "action", "add" } }, posted.onComplete(), posted.onError());
+        ASSERT_TRUE(waitUntil([&] { return fetched.done() && posted.done(); })) << path;
+        EXPECT_EQ(fetched.body, "<notices/>") << path << ": " << fetched.error;
+        EXPECT_EQ(posted.body, "<notices/>") << path << ": " << posted.error;
+    }
 }
 
 TEST(HttpFileTest, ShippedFileOverTheLimitIsAnIoError)

@@ -149,3 +149,22 @@ TEST_F(KeyValueStoreTest, TwoProcessesWritingOneStoreNeverCollide)
     EXPECT_TRUE(log.lines().empty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { "pellora.json" });
 }
+
+TEST_F(KeyValueStoreTest, WhatTheNextStartWouldNotReadIsNotWritten)
+{
+    KeyValueStore store(folder(), "pellora");
+    ASSERT_TRUE(store.set("registeredID", "reg-1"));
+    // Near the limit is written and read back; over it, refused with one line and nothing changes.
+    const std::string fits(KeyValueStore::MAX_FILE_BYTES - 200, 'a');
+    ASSERT_TRUE(store.set("big", fits));
+    EXPECT_EQ(KeyValueStore(folder(), "pellora").get("big"), fits);
+    for (const std::string& value : { std::string(5 * 1000 * 1000, 'b'), std::string(1024 * 1024, '\x01') }) {
+        rt::LogCapture log;
+        EXPECT_FALSE(store.set("big", value));
+        EXPECT_EQ(log.count("KeyValueStore: " + store.path() + ": not written"), 1);
+        EXPECT_EQ(store.get("big"), fits);
+        KeyValueStore reopened(folder(), "pellora");
+        EXPECT_EQ(reopened.get("big"), fits);
+        EXPECT_EQ(reopened.get("registeredID"), "reg-1");
+    }
+}

@@ -3,6 +3,8 @@
 
 #include "platform/JsonValue.h"
 #include "platform/PushExtension.h"
+#include "runtime/Log.h"
+#include "tests/myprogramme/CannedServer.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/Wait.h"
 
@@ -77,4 +79,42 @@ TEST_F(PushExtensionTest, AnswerAfterTheExtensionIsGoneIsDropped)
     ASSERT_TRUE(waitUntil([&] { return server.hasRequest("POST /push/register"); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(reports, 0);
+}
+
+TEST(PushRegistrationId, OnlyASaneIdIsReported)
+{
+    struct Case {
+        const char* name;
+        std::string id;
+        bool reported;
+    };
+    const std::string token(163, 'x'); // the length the push service's ids have
+    const Case cases[] = {
+        { "Token", "APA91b" + token + ":_-", true },
+        { "Longest", std::string(PushExtension::MAX_REGISTRATION_ID, 'r'), true },
+        { "Empty", "", false },
+        { "OneTooLong", std::string(PushExtension::MAX_REGISTRATION_ID + 1, 'r'), false },
+        { "FiveMegabytes", std::string(5 * 1000 * 1000, 'r'), false },
+        { "LineFeed", "abc\nRegistered with registration id: forged", false },
+        { "Blank", "ab cd", false },
+        { "Tab", "ab\tcd", false },
+        { "NonAscii", "ab\xC3\xA9", false },
+    };
+    for (const Case& c : cases) {
+        CannedServer server({ { 200,
+            platform::JsonValue::object({ { "registrationId", platform::JsonValue::string(c.id) } }).toJson() } });
+        PushExtension push(server.baseUrl() + "push/");
+        std::vector<std::string> ids;
+        push.onRegistered([&](const std::string& id) { ids.push_back(id); });
+        push.open();
+        rt::LogCapture log;
+        push.registerDevice("1");
+        ASSERT_TRUE(waitUntil([&] { return !ids.empty() || log.contains("PushExtension: registration failed"); }))
+            << c.name;
+        EXPECT_EQ(ids, c.reported ? std::vector<std::string> { c.id } : std::vector<std::string> {}) << c.name;
+        for (const auto& line : log.lines()) {
+            EXPECT_EQ(line.find('\n'), std::string::npos) << c.name;
+            EXPECT_LT(line.size(), 200u) << c.name;
+        }
+    }
 }

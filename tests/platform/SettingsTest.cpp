@@ -62,6 +62,15 @@ TEST(SettingsTest, ShippedFilesLoad)
     EXPECT_NO_THROW((void)Settings::load(std::string(CONF_SERVER_DATA_DIR) + "/../local-app.ini"));
 }
 
+TEST(SettingsTest, LongestSaneValueLoads)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("app.ini").toStdString();
+    const std::string prefix(2048, 'M');
+    std::ofstream(path) << replaced(kValid, "MorvilLanvale2017", prefix);
+    EXPECT_EQ(Settings::load(path).userPrefix, prefix);
+}
+
 TEST(SettingsTest, LeapDayIsADate)
 {
     QTemporaryDir dir;
@@ -86,6 +95,15 @@ TEST(SettingsTest, BadFileStopsWithOneLineNamingFileAndKey)
         { "ShortSecret", replaced(kValid, secret, "abc"), "backend/secret_key" },
         { "LineWithoutEquals", replaced(kValid, "; comment", "just words"), "line 1" },
         { "BrokenSection", replaced(kValid, "[device]", "[device"), "line 8" },
+        // Values of a valid form but no sane length: refused, never matched character by character.
+        { "LongUserPrefix", replaced(kValid, "MorvilLanvale2017", std::string(50000, 'M')), "backend/user_prefix" },
+        { "LongUrl", replaced(kValid, "http://127.0.0.1:8470/backend/", "http://" + std::string(50000, 'a') + "/"),
+            "backend/url" },
+        { "SchemeOnly", replaced(kValid, "http://127.0.0.1:8470/push/", "http:///"), "push/url" },
+        { "BlankInUrl", replaced(kValid, "http://127.0.0.1:8470/push/", "http://a b/"), "push/url" },
+        { "UpperCaseKey", replaced(kValid, secret, std::string(64, 'A')), "backend/secret_key" },
+        { "SignedSender", replaced(kValid, "731902846155", "-731902846155"), "push/sender" },
+        { "MonthThirteen", replaced(kValid, "2017-10-12", "2017-13-12"), "countdown/date" },
     };
     QTemporaryDir dir;
     for (const BadCase& c : cases) {

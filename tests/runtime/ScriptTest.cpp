@@ -116,6 +116,8 @@ TEST(Script, FailingCommandExitsNonZeroWithOneLineSayingWhy)
         { "unknown command", "jump 3\n", "unknown command" },
         { "bad coordinates", "press ten 20\n", "press" },
         { "bad index", "tap a#b\n", "#N" },
+        // The side menu waits left of the stage: its entries are shown but out of reach.
+        { "centre outside the stage", "tap menu_home_btn\n", "outside the stage" },
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;

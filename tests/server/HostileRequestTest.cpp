@@ -60,6 +60,9 @@ public:
     {
         return waitUntil([this] { return reply_.closed; }, 5000);
     }
+    // Sends more of the stream without waiting, keeping what came back so far.
+    void write(const QByteArray& bytes) { socket_.write(bytes); }
+    [[nodiscard]] const RawReply& reply() const { return reply_; }
 
 private:
     QTcpSocket socket_;
@@ -69,6 +72,27 @@ private:
 QByteArray get(const QByteArray& path, const QByteArray& extraHeaders = "Connection: close\r\n")
 {
     return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extraHeaders + "\r\n";
+}
+
+QByteArray postEcho(const QByteArray& body)
+{
+    return "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+// The statuses of the answers in a stream of them, in order, each answer read by its length.
+std::vector<int> statuses(const QByteArray& stream)
+{
+    std::vector<int> found;
+    qsizetype at = 0;
+    while (stream.sliced(at).startsWith("HTTP/1.1 ")) {
+        found.push_back(stream.mid(at + 9, 3).toInt());
+        const qsizetype end = stream.indexOf("\r\n\r\n", at);
+        if (end < 0)
+            break;
+        const qsizetype length = stream.indexOf("Content-Length: ", at);
+        at = end + 4 + (length < 0 || length > end ? 0 : stream.mid(length + 16, 20).split('\r')[0].toLongLong());
+    }
+    return found;
 }
 
 std::string secretKey()
@@ -230,4 +254,70 @@ TEST_F(HostileRequestTest, ConnectionCloseClosesAndOtherwiseTheConnectionStays)
     const RawReply second = kept.exchange(get("/push/last-message", ""));
     EXPECT_EQ(second.status(), 200);
     EXPECT_FALSE(second.closed);
+}
+
+// A small body that holds a header block, then a request that announces 64 MB. Split into two
+// segments at every point of the second request, the gate must stay in step with the parser.
+TEST_F(HostileRequestTest, APipelineSplitAnywhereIsSeenOnceAndItsLimitHolds)
+{
+    const QByteArray large = "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 67108864\r\n\r\n";
+    const QByteArray hidden = "GET / HTTP/1.1\r\nContent-Length: " + QByteArray::number(large.size()) + "\r\n\r\n";
+    const QByteArray first = postEcho("hello");
+    const QByteArray second = postEcho("0123456789" + hidden);
+    for (qsizetype cut = 0; cut <= second.size(); ++cut) {
+        RawConnection connection(server->port());
+        connection.write(first + second.first(cut));
+        ASSERT_TRUE(waitUntil([&] { return connection.reply().bytes.contains("hello"); })) << cut;
+        connection.write(second.sliced(cut) + large + QByteArray(256 * 1024, 'x'));
+        ASSERT_TRUE(connection.waitForClose()) << cut;
+        const QByteArray& stream = connection.reply().bytes;
+        EXPECT_EQ(statuses(stream), (std::vector<int> { 200, 200, 413 })) << "cut at " << cut;
+        EXPECT_TRUE(stream.contains(hidden)) << cut; // the second body, echoed whole
+        EXPECT_LT(stream.size(), 4096) << cut;
+    }
+}
+
+TEST_F(HostileRequestTest, RequestsPipelinedBeforeAClosingOrRefusedOneAreAnswered)
+{
+    const QByteArray kept = get("/push/last-message", "");
+    const struct {
+        const char* name;
+        QByteArray stream;
+        std::vector<int> answers;
+    } cases[] = {
+        { "before a close", kept + kept + get("/push/last-message"), { 200, 200, 200 } },
+        { "after a close", kept + get("/push/last-message") + kept, { 200, 200 } },
+        { "before a body over the limit",
+            kept + postEcho("a") + "POST /echo HTTP/1.1\r\nContent-Length: 67108864\r\n\r\n", { 200, 200, 413 } },
+        { "before a chunked body", kept + kept + "POST /echo HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+            { 200, 200, 411 } },
+        { "before a header block over the limit", kept + "GET /" + QByteArray(20000, 'a'), { 200, 431 } },
+    };
+    for (const auto& c : cases) {
+        RawConnection connection(server->port());
+        connection.write(c.stream);
+        ASSERT_TRUE(connection.waitForClose()) << c.name;
+        EXPECT_EQ(statuses(connection.reply().bytes), c.answers) << c.name;
+    }
+}
+
+TEST_F(HostileRequestTest, TheDeviceIdentifierIsFifteenDigits)
+{
+    const std::vector<std::pair<const char*, QByteArray>> imeis = {
+        { "fourteen digits", "35693803564380" },
+        { "sixteen digits", "3569380356438090" },
+        { "letters", "35693803564380a" },
+        { "a megabyte", QByteArray(1024 * 1024 - 64, '7') },
+    };
+    for (const auto& [name, imei] : imeis) {
+        EXPECT_EQ(send(get("/myprogram.aspx?imei=" + imei)).status(), imei.size() > 16000 ? 431 : 400) << name;
+        const QByteArray form = "action=remove&cid=1002&imei=" + imei;
+        const RawReply changed = send("POST /myprogram.aspx HTTP/1.1\r\nHost: x\r\nContent-Length: "
+            + QByteArray::number(form.size()) + "\r\n\r\n" + form);
+        EXPECT_EQ(changed.status(), 400) << name;
+    }
+    // The log shows the start of a long value and how much was left out.
+    EXPECT_TRUE(waitUntil([&] { return server->hasRequest("more)"); }));
+    for (const std::string& line : server->requestLog())
+        EXPECT_LT(line.size(), 400U) << line.substr(0, 100);
 }
