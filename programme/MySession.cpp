@@ -38,7 +38,7 @@ void MySession::fetchDocument(const std::weak_ptr<MySession>& screen)
 
 void MySession::initialfetchSession(const std::weak_ptr<MySession>& screen, const std::string& text)
 {
-    auto document = platform::XmlDocument::parse(text);
+    auto document = platform::XmlDocument::parse(text, { "calender", "topic", "subtopic" });
     if (!document)
         return;
     Globals::SESSION_XMLLIST = AgendaItem::itemsOf(*document);

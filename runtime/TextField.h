@@ -14,13 +14,21 @@ namespace rt {
 
 // A box of text: plain text or a small HTML subset (b, i, u, font with color/size/face, p, br;
 // other tags are dropped and their content kept, entities &amp; &lt; &gt; &quot; &apos; &nbsp;
-// and &#N; are decoded). Sizes are layout pixels. The box is what setWidth/setHeight set; with
-// automatic sizing the height (and without word wrap the width) follows the laid-out text.
+// and &#N; are decoded). Word wrap breaks a word that no line can hold anywhere. Sizes are
+// layout pixels. The box is what setWidth/setHeight set; with automatic sizing the height (and
+// without word wrap the width) follows the laid-out text.
 class TextField : public DisplayObject {
 public:
     enum class AutoSize { None, Left, Center, Right };
     // Space between the box and the text on every side.
     static constexpr double GUTTER = 2;
+    // The most characters a field holds: more could not be laid out or drawn in reasonable
+    // time. Longer text is cut and ends in an ellipsis. A field that does not wrap draws each
+    // line whole, however little of it shows, and holds less: text set while it does not wrap
+    // is cut at MAX_UNWRAPPED_LENGTH.
+    static constexpr int MAX_LENGTH = 1 << 20;
+    static constexpr int MAX_UNWRAPPED_LENGTH = 1 << 14;
+    [[nodiscard]] int maxLength() const { return wordWrap_ ? MAX_LENGTH : MAX_UNWRAPPED_LENGTH; }
 
     TextField();
     ~TextField() override;
@@ -94,6 +102,8 @@ private:
     [[nodiscard]] const QTextDocument& drawnDocument() const;
     // Moves the text into a document of its own, for changes the plain form cannot hold.
     void makeRich();
+    // Where a character of the text lies in the document, which may hold breaks of its own.
+    [[nodiscard]] int toDocument(int position) const;
     // [begin, end) as setTextFormat reads it, within the text.
     [[nodiscard]] std::pair<int, int> span(int begin, int end) const;
     void changed(const std::function<void()>& change);

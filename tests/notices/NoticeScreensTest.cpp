@@ -58,8 +58,9 @@ protected:
             EXPECT_EQ(row.symbol(), "Notification_Comp");
             EXPECT_EQ(text(row, "title_txt"), expected[i].title) << i;
             EXPECT_TRUE(row.field("title_txt")->htmlText().empty()) << i;
-            if (*expected[i].title)
+            if (*expected[i].title) {
                 EXPECT_TRUE(bold(row, "title_txt")) << i;
+            }
             EXPECT_EQ(text(row, "date_txt"), expected[i].date) << i;
             EXPECT_EQ(text(row, "time_txt"), expected[i].time) << i;
         }
