@@ -24,10 +24,10 @@ std::string longTextsFeed()
 }
 
 // Each row starts the list's gap below the bottom of the row before it.
-void expectEachBelowTheOneBefore(const std::vector<std::shared_ptr<ProgrammeRow>>& rows, const char* list)
+void expectEachBelowTheOneBefore(const std::vector<std::shared_ptr<ListRow>>& rows, const char* list)
 {
     for (std::size_t i = 0; i + 1 < rows.size(); ++i)
-        EXPECT_DOUBLE_EQ(rows[i + 1]->y(), rows[i]->y() + rows[i]->height() + ProgrammeRow::ROW_GAP)
+        EXPECT_DOUBLE_EQ(rows[i + 1]->y(), rows[i]->y() + rows[i]->height() + ListRow::ROW_GAP)
             << list << ": row " << i + 1 << " is not below row " << i;
 }
 
@@ -56,7 +56,7 @@ protected:
         app.stage->pointerUp({ b.x + b.width / 2, b.y + 40 });
         ASSERT_EQ(app.main->currentScreen(), Screens::TALK_DETAILS);
     }
-    std::vector<std::shared_ptr<ProgrammeRow>> days, halls, sessions, talks;
+    std::vector<std::shared_ptr<ListRow>> days, halls, sessions, talks;
 };
 
 TEST_F(LongTexts, RowsOfEveryListStandEachBelowTheOneBefore)
