@@ -110,7 +110,7 @@ void Main::onSplash()
 
 void Main::onHotelList(const std::string& text)
 {
-    auto doc = platform::XmlDocument::parse(text);
+    auto doc = platform::XmlDocument::parse(text, { "option" });
     if (!doc)
         return; // the splash stays
     Globals::HOTEL_XMLLIST = doc->rootChildren("option");
@@ -123,7 +123,7 @@ void Main::onHotelList(const std::string& text)
 
 void Main::onNotificationList(const std::string& text)
 {
-    auto doc = platform::XmlDocument::parse(text);
+    auto doc = platform::XmlDocument::parse(text, { "notifications" });
     if (!doc)
         return; // the splash stays
     Globals::NOTIFICATION_XMLLIST = doc->rootChildren("notifications");

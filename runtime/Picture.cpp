@@ -1,9 +1,12 @@
 #include "runtime/Picture.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <list>
 
 #include "runtime/LayoutError.h"
 #include "runtime/Paths.h"
@@ -28,6 +31,56 @@ void refuseOversized(const QString& file)
             + " on a side, " + std::to_string(MAX_PIXELS) + " in all)");
 }
 
+// Decoded asset files, the most recently used first, so that a screen shown again does not
+// decode its pictures again: the venue map alone takes a seventh of a second. A picture shares
+// its pixels with its entry, so a shown picture holds nothing beyond them. A file whose size
+// or time has changed since is read again. They hold at most 30 MB in all (the map is 27 MB),
+// the least recently used going first.
+constexpr qsizetype DECODED_BYTES = 30'000'000;
+
+struct Decoded {
+    QString file;
+    qint64 size;
+    QDateTime modified;
+    QImage image;
+};
+
+std::list<Decoded>& decodedFiles()
+{
+    static std::list<Decoded> files;
+    return files;
+}
+
+QImage decode(const QString& file)
+{
+    const QFileInfo info(file);
+    auto& files = decodedFiles();
+    for (auto it = files.begin(); it != files.end(); ++it) {
+        if (it->file != file)
+            continue;
+        if (it->size == info.size() && it->modified == info.lastModified()) {
+            files.splice(files.begin(), files, it);
+            return it->image;
+        }
+        files.erase(it);
+        break;
+    }
+    QImage image = QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull() || image.sizeInBytes() > DECODED_BYTES)
+        return image;
+    files.push_front({ file, info.size(), info.lastModified(), image });
+    qsizetype kept = 0;
+    for (auto it = files.begin(); it != files.end();) {
+        if (kept + it->image.sizeInBytes() > DECODED_BYTES) {
+            it = files.erase(it);
+        } else {
+            kept += it->image.sizeInBytes();
+            ++it;
+        }
+    }
+    return image;
+}
+
 } // namespace
 
 Picture::Picture(const QImage& image)
@@ -43,7 +96,7 @@ std::shared_ptr<Picture> Picture::fromAsset(const std::string& path)
     if (QDir::isRelativePath(file))
         file = QString::fromStdString(Paths::assets() + "/") + file;
     refuseOversized(file);
-    QImage image(file);
+    QImage image = decode(file);
     if (image.isNull())
         throw LayoutError("picture: cannot read \"" + file.toStdString() + "\"");
     auto picture = std::make_shared<Picture>(image);

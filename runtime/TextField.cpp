@@ -9,6 +9,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <unordered_map>
@@ -673,6 +674,17 @@ double TextField::textHeight() const
     return textHeight_;
 }
 
+double TextField::maxScrollY() const { return std::max(0.0, textHeight() + 2 * GUTTER - boxHeight()); }
+
+void TextField::setScrollY(double y)
+{
+    const double clamped = std::clamp(y, 0.0, maxScrollY());
+    if (clamped == scrollY_)
+        return;
+    scrollY_ = clamped;
+    lookChanged();
+}
+
 int TextField::numLines() const
 {
     layOut();
@@ -725,7 +737,7 @@ void TextField::paintContent(QPainter& painter) const
     const QTextDocument& doc = drawnDocument();
     painter.save();
     painter.setClipRect(QRectF(0, 0, boxWidth_, boxHeight_), Qt::IntersectClip);
-    painter.translate(GUTTER, GUTTER);
+    painter.translate(GUTTER, GUTTER - scrollY_);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, QColor::fromRgb(defaultFormat_.color.value_or(0)));
     // Only the lines that reach into the area being repainted are drawn: a long text costs

@@ -76,6 +76,14 @@ public:
     [[nodiscard]] double textHeight() const;
     [[nodiscard]] int numLines() const;
 
+    // How far the text is scrolled up inside its box, in layout pixels: 0 shows its first
+    // line at the top; the box itself stays where it is.
+    [[nodiscard]] double scrollY() const { return scrollY_; }
+    // Kept within 0 and maxScrollY().
+    void setScrollY(double y);
+    // What of the text lies below the box: how far it can scroll.
+    [[nodiscard]] double maxScrollY() const;
+
     [[nodiscard]] Rect contentBounds() const override;
     [[nodiscard]] bool hitTestContent(Point local) const override;
     void paintContent(QPainter& painter) const override;
@@ -111,6 +119,7 @@ private:
     mutable int layoutCount_ = 0;
     // How far an automatic width moved the edge that the box does not keep.
     mutable double grown_ = 0;
+    double scrollY_ = 0;
     bool wordWrap_ = false;
     bool multiline_ = false;
     bool selectable_ = true;

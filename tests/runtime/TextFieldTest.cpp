@@ -153,12 +153,15 @@ TEST(TextField, AutoSizeWithoutWrapSizesTheBoxAroundTheEdgeItKeeps)
         field.setText("Short");
         EXPECT_LT(field.width(), 200);
         EXPECT_NEAR(field.width(), field.textWidth() + 2 * TextField::GUTTER, 1);
-        if (!std::isnan(c.expectLeft))
+        if (!std::isnan(c.expectLeft)) {
             EXPECT_DOUBLE_EQ(field.x(), c.expectLeft);
-        if (!std::isnan(c.expectCentre))
+        }
+        if (!std::isnan(c.expectCentre)) {
             EXPECT_NEAR(field.x() + field.width() / 2, c.expectCentre, 0.5);
-        if (!std::isnan(c.expectRight))
+        }
+        if (!std::isnan(c.expectRight)) {
             EXPECT_NEAR(field.x() + field.width(), c.expectRight, 0.5);
+        }
     }
 }
 
