@@ -13,6 +13,7 @@
 #include "platform/WebView.h"
 #include "runtime/Container.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/ScopedOverride.h"
 #include "tests/support/Wait.h"
 
 // The real app offscreen on the local server, at home, with the URL opener recording the
@@ -21,7 +22,6 @@ class WebScreenTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        platform::UrlOpener::setRecording(true);
         platform::UrlOpener::clearOpened();
         platform::Application::instance().setArchitectureOverride("ARM"); // the back key is the host's
         ASSERT_TRUE(app.startServer());
@@ -70,6 +70,7 @@ protected:
         return out;
     }
 
+    testsupport::ScopedUrlRecording recording { true };
     AppFixture app;
     Main* host = nullptr;
 };
