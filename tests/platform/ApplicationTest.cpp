@@ -60,6 +60,25 @@ TEST_F(ApplicationTest, ActivationHandlerMayRemoveItselfWhileRunning)
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(ApplicationTest, KeyHandlerRemovedByAnEarlierOneIsNotCalledAndResetLeavesHandlesInactive)
+{
+    Application& app = Application::instance();
+    std::vector<std::string> seen;
+    rt::ListenerHandle second;
+    rt::ListenerHandle first = app.onKeyDown([&](KeyEvent&) {
+        seen.push_back("first");
+        second.reset();
+    });
+    second = app.onKeyDown([&](KeyEvent&) { seen.push_back("second"); });
+    app.pressKey("menu");
+    EXPECT_EQ(seen, std::vector<std::string> { "first" });
+
+    app.reset();
+    EXPECT_FALSE(first.active());
+    app.pressKey("menu");
+    EXPECT_EQ(seen.size(), 1u);
+}
+
 TEST_F(ApplicationTest, ArchitectureNameAndOverride)
 {
     Application& app = Application::instance();
