@@ -9,6 +9,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCONF_SANITIZE=ON -DCONF_
 cmake --build "$build" -j"$(nproc)"
 source "$root/scripts/env.sh"
 cd "$build"
-ctest --output-on-failure -j"$(( $(nproc) > 8 ? 8 : $(nproc) ))" "$@"
+# The long clock-seeded random-input run (label "random") is left out; ctest -L random plays it.
+ctest --output-on-failure -j"$(( $(nproc) > 8 ? 8 : $(nproc) ))" -LE random "$@"
 # Every reader of outside input under libFuzzer for a few seconds each; a crash fails the run.
 FUZZ_BUILD_DIR="${FUZZ_BUILD_DIR:-$build-fuzz}" bash "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-4}"

@@ -46,7 +46,7 @@ protected:
     {
         return screen().child<rt::Container>("scroller_mc");
     }
-    [[nodiscard]] std::vector<std::shared_ptr<ProgrammeRow>> noticeRows() const { return rows("scroller_mc"); }
+    [[nodiscard]] std::vector<std::shared_ptr<ListRow>> noticeRows() const { return rows("scroller_mc"); }
 
     // The rows show these texts, in order, the title bold and as plain characters.
     void expectRows(const std::vector<Shown>& expected) const
