@@ -181,8 +181,9 @@ TEST_P(RandomInput, TapsDragsAndKeysNeverCrashTheApp)
     const RandomRun& params = GetParam();
     QTemporaryDir dir;
     const QString data = dir.filePath("data");
-    if (params.hostileData)
+    if (params.hostileData) {
         ASSERT_TRUE(QDir().mkpath(data) && writeHostileData(data));
+    }
     LocalServer server(params.hostileData ? data.toStdString() : std::string());
     ASSERT_TRUE(server.start()) << server.error();
     const std::string config = dir.filePath("app.ini").toStdString();
