@@ -111,7 +111,7 @@ ScriptRunner::ScriptRunner(Stage& stage, Window* window)
 {
 }
 
-ScriptRunner::~ScriptRunner() { Log::removeObserver(logObserver_); }
+ScriptRunner::~ScriptRunner() = default;
 
 std::vector<std::shared_ptr<DisplayObject>> ScriptRunner::match(const DisplayObject& root, const std::string& path)
 {

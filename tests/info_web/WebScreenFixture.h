@@ -16,6 +16,7 @@
 #include "runtime/Window.h"
 #include "tests/info_web/HeldPage.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/ScopedOverride.h"
 #include "tests/support/Wait.h"
 
 // Where the contact screen's page lies on the server.
@@ -27,7 +28,6 @@ class WebScreenTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        platform::UrlOpener::setRecording(true);
         platform::UrlOpener::clearOpened();
         platform::Application::instance().setArchitectureOverride("ARM"); // the back key is the host's
         ASSERT_TRUE(app.startServer());
@@ -85,6 +85,7 @@ protected:
         return out;
     }
 
+    testsupport::ScopedUrlRecording recording { true };
     AppFixture app;
     Main* host = nullptr;
     HeldPage held;

@@ -13,6 +13,7 @@
 #include "platform/Http.h"
 #include "platform/XmlDocument.h"
 #include "tests/support/LocalServer.h"
+#include "tests/support/ScopedOverride.h"
 #include "tests/support/Wait.h"
 
 using platform::Http;
@@ -161,14 +162,12 @@ TEST(HttpFileTest, RelativeNameReadsTheShippedFileAsUtf8WithoutNetwork)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("\xEF\xBB\xBF<hotels><option name=\"Caf\xC3\xA9\"/></hotels>");
     file.close();
-    const std::string previous = Http::assetsDir();
-    Http::setAssetsDir(dir.path().toStdString());
+    testsupport::ScopedAssetsDir assets(dir.path().toStdString());
 
     Outcome found, missing;
     Http::get("hotels.xml", found.onComplete(), found.onError());
     Http::get("missing.xml", missing.onComplete(), missing.onError());
     EXPECT_TRUE(waitUntil([&] { return found.done() && missing.done(); }));
-    Http::setAssetsDir(previous);
 
     EXPECT_EQ(found.body, "<hotels><option name=\"Caf\xC3\xA9\"/></hotels>");
     EXPECT_EQ(missing.errors, 1);
@@ -458,12 +457,10 @@ TEST(HttpFileTest, ShippedFileOverTheLimitIsAnIoError)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_TRUE(file.resize(static_cast<qint64>(Http::MAX_BODY_BYTES) + 1));
     file.close();
-    const std::string previous = Http::assetsDir();
-    Http::setAssetsDir(dir.path().toStdString());
+    testsupport::ScopedAssetsDir assets(dir.path().toStdString());
     Outcome outcome;
     Http::get("large.xml", outcome.onComplete(), outcome.onError());
     EXPECT_TRUE(waitUntil([&] { return outcome.done(); }));
-    Http::setAssetsDir(previous);
     EXPECT_EQ(outcome.errors, 1);
     EXPECT_NE(outcome.error.find("Body larger than the limit"), std::string::npos) << outcome.error;
 }
