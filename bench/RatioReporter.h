@@ -3,13 +3,16 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
-// Prints the table as usual, then each named run against another of the same run, so that a
-// figure reads the same on any machine.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Shows the runs as the library's own flags say (--benchmark_format, --benchmark_color, ...), then
+// each named run against another of the same run, so that a figure reads the same on any machine.
+// The ratios follow the console table on standard output; with another format they go to standard
+// error, so that standard output stays the JSON or CSV that tools read.
+class RatioReporter : public benchmark::BenchmarkReporter {
 public:
     struct Ratio {
         std::string run;
@@ -27,9 +30,15 @@ public:
     {
     }
 
+    bool ReportContext(const Context& context) override
+    {
+        // The library reads its flags in benchmark::Initialize, after this object was made.
+        display_ = benchmark::CreateDefaultDisplayReporter();
+        return display_->ReportContext(context);
+    }
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
+        display_->ReportRuns(runs);
         // With repetitions, the median stands for the run.
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
@@ -41,18 +50,25 @@ public:
     }
     void Finalize() override
     {
-        ConsoleReporter::Finalize();
+        if (!display_)
+            return;
+        display_->Finalize();
+        std::ostream& out = dynamic_cast<benchmark::ConsoleReporter*>(display_) ? display_->GetOutputStream()
+                                                                                : display_->GetErrorStream();
         for (const auto& ratio : ratios_) {
             auto run = times_.find(ratio.run), against = times_.find(ratio.against);
             if (run == times_.end() || against == times_.end() || against->second.first <= 0)
                 continue;
-            std::printf("%s: %.3f %s, %.2f times %s (%.3f %s)\n", ratio.run.c_str(), run->second.first,
-                run->second.second.c_str(), run->second.first / against->second.first, ratio.what.c_str(),
-                against->second.first, against->second.second.c_str());
+            char line[512];
+            std::snprintf(line, sizeof line, "%s: %.3f %s, %.2f times %s (%.3f %s)\n", ratio.run.c_str(),
+                run->second.first, run->second.second.c_str(), run->second.first / against->second.first,
+                ratio.what.c_str(), against->second.first, against->second.second.c_str());
+            out << line;
         }
     }
 
 private:
+    benchmark::BenchmarkReporter* display_ = nullptr; // the library's own, which it keeps
     std::vector<Ratio> ratios_;
     std::string reference_, what_;
     std::map<std::string, std::pair<double, std::string>> times_;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "host/ProgrammeRow.h"
+#include "host/ListRow.h"
 #include "model/ProgrammeModel.h"
 #include "platform/JsonValue.h"
 #include "programme/Programme.h"
@@ -68,7 +68,7 @@ struct Drill {
     }
     void tapFirstRow() const
     {
-        ProgrammeRow* row = BenchApp::find<ProgrammeRow>(*app.host->screen());
+        ListRow* row = BenchApp::find<ListRow>(*app.host->screen());
         rt::Rect b = row->stageBounds();
         rt::Point p { b.x + b.width / 2, b.y + std::min(b.height / 2, 40.0) };
         app.stage->pointerDown(p);

@@ -1,18 +1,20 @@
 // The programme feed: the day list's reader and the platform's JSON reader must give the same
 // verdict and the same records on any bytes.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
-#include <tuple>
 
 #include "fuzz/FuzzInput.h"
 #include "model/ProgrammeModel.h"
 
 namespace {
 
-auto fields(const ProgrammeRecord& r)
+std::array<std::optional<std::string_view>, ProgrammeRecord::FIELD_COUNT> fields(const ProgrammeRecord& r)
 {
-    return std::tie(r.isObject, r.session_date, r.hall_name, r.session_time_from, r.session_time_to, r.topic_name,
-        r.topic_description, r.chair_persons, r.panel_members, r.faculties, r.parent_cat_id, r.TID);
+    std::array<std::optional<std::string_view>, ProgrammeRecord::FIELD_COUNT> out;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = r.field(static_cast<ProgrammeRecord::Field>(i));
+    return out;
 }
 
 bool same(const std::optional<std::vector<ProgrammeRecord>>& a, const std::optional<std::vector<ProgrammeRecord>>& b)

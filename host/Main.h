@@ -10,6 +10,9 @@
 namespace platform {
 class KeyEvent;
 }
+namespace rt {
+class LayoutError;
+}
 class Screen;
 
 // The screen host: the root of everything the app shows. Shows one numbered screen at a
@@ -24,7 +27,9 @@ public:
     // The constructor's start-up steps; run once the host is on the stage.
     void start();
 
-    // Replaces the current screen by a new instance of the screen with that number.
+    // Replaces the current screen by a new instance of the screen with that number. A screen
+    // whose layout fails writes one line and the current screen stays (at start-up, with
+    // no screen yet, the LayoutError goes on to the caller).
     void showScreen(ScreenId id);
     [[nodiscard]] ScreenId currentScreen() const { return current_; }
     [[nodiscard]] const std::shared_ptr<Screen>& screen() const { return screen_; }
@@ -35,6 +40,7 @@ public:
     void handleKeys(platform::KeyEvent& event);
 
 private:
+    void refused(ScreenId id, const rt::LayoutError& e);
     void onSplash();
     void onHotelList(const std::string& text);
     void onNotificationList(const std::string& text);

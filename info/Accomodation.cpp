@@ -1,13 +1,19 @@
 #include "info/Accomodation.h"
 
 #include "host/Globals.h"
-#include "host/ListHolder.h"
+#include "host/RowList.h"
 #include "host/ScreenRow.h"
 #include "info/Hotel_Comp.h"
 #include "platform/UrlOpener.h"
 #include "platform/WebView.h"
 #include "runtime/Log.h"
-#include "runtime/PointerEvent.h"
+#include "runtime/TextField.h"
+
+namespace {
+// The shipped file holds ten hotels; one that held thousands would make a row, and a text
+// layout, for each, so only the first ones get rows and a last row says how many are left out.
+constexpr std::size_t MAX_ROWS = 200;
+} // namespace
 
 Accomodation::Accomodation() = default;
 
@@ -22,26 +28,41 @@ void Accomodation::build()
     onTap("home_btn", [this] { leave(Screens::HOME); });
     onTap("close_btn", [] { closeMap(); });
 
-    touchList = addTouchList(*child<rt::Container>("scroller_mc"), 0);
-    for (const platform::XmlElement& record : Globals::HOTEL_XMLLIST.value_or(std::vector<platform::XmlElement> {})) {
-        auto hotel_comp = std::make_shared<Hotel_Comp>();
-        hotel_comp->setRecord(record);
-        wire(*hotel_comp, "call_btn", &Accomodation::onCall);
-        wire(*hotel_comp, "email_btn", &Accomodation::onEmail);
-        wire(*hotel_comp, "website_btn", &Accomodation::onWebsite);
-        wire(*hotel_comp, "name_mc", &Accomodation::onIFrame);
-        touchList->addListItems(hotel_comp);
-    }
+    touchList = std::make_unique<RowList>(child<rt::Container>("scroller_mc"), RowList::Options { .gap = 0 });
+    touchList->addRows(
+        Globals::HOTEL_XMLLIST.value_or(std::vector<platform::XmlElement> {}),
+        [this](const platform::XmlElement& record, int) {
+            auto hotel_comp = std::make_shared<Hotel_Comp>();
+            hotel_comp->setRecord(record);
+            wire(*hotel_comp, "call_btn", &Accomodation::onCall);
+            wire(*hotel_comp, "email_btn", &Accomodation::onEmail);
+            wire(*hotel_comp, "website_btn", &Accomodation::onWebsite);
+            wire(*hotel_comp, "name_mc", &Accomodation::onIFrame);
+            return hotel_comp;
+        },
+        MAX_ROWS, notShownRow);
 }
 
 void Accomodation::wire(Hotel_Comp& row, const char* control, Action action)
 {
-    row.child(control)->addEventListener(rt::PointerEvent::TAP, [this, action](rt::Event& event) {
-        // The action reads the row that holds the tapped control, not the record.
-        auto* tapped = dynamic_cast<rt::DisplayObject*>(event.currentTarget());
-        if (auto* hotel = tapped ? dynamic_cast<const Hotel_Comp*>(tapped->parent()) : nullptr)
-            (this->*action)(*hotel);
-    });
+    // The action reads the row that holds the tapped control, not the record.
+    touchList->wire(
+        row, control, [this, action](const ListRow& hotel) { (this->*action)(static_cast<const Hotel_Comp&>(hotel)); });
+}
+
+std::shared_ptr<Hotel_Comp> Accomodation::notShownRow(std::size_t count)
+{
+    auto row = std::make_shared<Hotel_Comp>();
+    row->child<rt::Container>("name_mc")
+        ->child<rt::TextField>("name_txt")
+        ->setText(std::to_string(count) + (count == 1 ? " more hotel is" : " more hotels are") + " not shown");
+    for (const char* hidden : { "pin_icon", "map_pill", "map_label_txt" })
+        row->child<rt::Container>("name_mc")->child(hidden)->setVisible(false);
+    for (const char* hidden : { "location_txt", "phone_label_txt", "phone_txt", "email_label_txt", "email_txt",
+             "website_label_txt", "website_txt", "call_btn", "email_btn", "website_btn" })
+        row->child(hidden)->setVisible(false);
+    row->fitToText({ "card_bg" });
+    return row;
 }
 
 void Accomodation::leave(ScreenId id)

@@ -6,7 +6,7 @@
 #include "host/Screen.h"
 
 class Hotel_Comp;
-class TouchList;
+class RowList;
 
 // Screen 13: the hotels of the shipped hotel list, one Hotel_Comp per record, with call,
 // e-mail and web-site actions; a tap on a hotel's name opens the map panel map_mc with the
@@ -26,6 +26,7 @@ public:
 private:
     using Action = void (Accomodation::*)(const Hotel_Comp& row);
     void wire(Hotel_Comp& row, const char* control, Action action);
+    [[nodiscard]] static std::shared_ptr<Hotel_Comp> notShownRow(std::size_t count);
     void leave(ScreenId id);
 
     void onCall(const Hotel_Comp& row);
@@ -34,5 +35,5 @@ private:
     void onIFrame(const Hotel_Comp& row);
     static void onComplete();
 
-    std::shared_ptr<TouchList> touchList;
+    std::unique_ptr<RowList> touchList;
 };

@@ -6,7 +6,7 @@
 #include "runtime/TextField.h"
 
 Hotel_Comp::Hotel_Comp()
-    : ProgrammeRow("Hotel_Comp")
+    : ListRow("Hotel_Comp")
     , buttonsBelowTexts_(child(BUTTONS[0])->y() - textBottom())
 {
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/ProgrammeRow.h"
+#include "host/ListRow.h"
 
 namespace platform {
 class XmlElement;
@@ -12,7 +12,7 @@ class XmlElement;
 // name_mc, the location, phone, e-mail and web-site texts, the map snippet in the hidden
 // iframe_txt, and the call, e-mail and web-site buttons. A text that wraps makes the row
 // taller and moves the buttons down with it.
-class Hotel_Comp : public ProgrammeRow {
+class Hotel_Comp : public ListRow {
 public:
     Hotel_Comp();
 

@@ -1,6 +1,7 @@
 #include "model/ProgrammeModel.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <unordered_set>
 
@@ -23,8 +24,8 @@ void forEachChild(const std::vector<ProgrammeRecord>& records, const std::option
     if (!day || !hall || !parent)
         return;
     for (const auto& r : records) {
-        if (fieldMatches(r.session_date, day) && fieldMatches(r.hall_name, hall)
-            && fieldMatches(r.parent_cat_id, parent))
+        if (fieldMatches(r.session_date(), day) && fieldMatches(r.hall_name(), hall)
+            && fieldMatches(r.parent_cat_id(), parent))
             fn(r);
     }
 }
@@ -34,22 +35,6 @@ void forEachChild(const std::vector<ProgrammeRecord>& records, const std::option
 #ifdef CONF_HAVE_SIMDJSON
 namespace {
 
-// The fields a record keeps, by key.
-using Field = std::optional<std::string> ProgrammeRecord::*;
-const std::pair<std::string_view, Field> kFields[] = {
-    { "session_date", &ProgrammeRecord::session_date },
-    { "hall_name", &ProgrammeRecord::hall_name },
-    { "session_time_from", &ProgrammeRecord::session_time_from },
-    { "session_time_to", &ProgrammeRecord::session_time_to },
-    { "topic_name", &ProgrammeRecord::topic_name },
-    { "topic_description", &ProgrammeRecord::topic_description },
-    { "chair_persons", &ProgrammeRecord::chair_persons },
-    { "panel_members", &ProgrammeRecord::panel_members },
-    { "faculties", &ProgrammeRecord::faculties },
-    { "parent_cat_id", &ProgrammeRecord::parent_cat_id },
-    { "TID", &ProgrammeRecord::TID },
-};
-
 // Whether a key of the name's length is that name; a comparison of a known length is a few
 // loads, not a call.
 template <std::size_t N>
@@ -58,12 +43,12 @@ bool is(std::string_view key, const char (&name)[N])
     return std::memcmp(key.data(), name, N - 1) == 0;
 }
 
-// The position of the key in kFields, or -1: told apart by length first.
+// The field the key names, or -1: told apart by length first.
 int fieldIndex(std::string_view key)
 {
     switch (key.size()) {
     case 3:
-        return is(key, "TID") ? 10 : -1;
+        return is(key, "TID") ? ProgrammeRecord::TID_FIELD : -1;
     case 9:
         return is(key, "hall_name") ? 1 : is(key, "faculties") ? 8 : -1;
     case 10:
@@ -81,20 +66,13 @@ int fieldIndex(std::string_view key)
     }
 }
 
-void assignText(std::optional<std::string>& field, std::string_view text)
-{
-    if (field)
-        field->assign(text);
-    else
-        field.emplace(text);
-}
-
 // The same records as the platform reader gives, some twenty times faster on a large feed.
 // Whatever simdjson refuses (invalid UTF-8, lone surrogates, numbers beyond 64 bits or out
 // of range, ...) is left to the platform reader, so that what parses and the field texts
 // stay the platform's own. The records are written over those that `records` held, whose
 // texts keep their storage where the new ones fit: a reply like the last one allocates
-// nothing. Refused text leaves `records` as it was.
+// nothing. Refused text leaves `records` as it was. Elements that are no records are
+// counted out first, so that the list is made once at its size and holds records only.
 // Text whose storage has room for simdjson's padding after it is read in place.
 bool parseWithSimdjson(std::string_view text, std::vector<ProgrammeRecord>& records, bool padded = false)
 {
@@ -106,39 +84,50 @@ bool parseWithSimdjson(std::string_view text, std::vector<ProgrammeRecord>& reco
     simdjson::dom::element doc;
     if (parser.parse(text.data(), text.size(), !padded).get(doc) != simdjson::SUCCESS)
         return false;
+    std::array<std::string, ProgrammeRecord::FIELD_COUNT> numbers;
+    // The texts of a record of the feed, or nothing for an element that is no record.
+    auto textsOf = [&numbers](simdjson::dom::element item) -> std::optional<ProgrammeRecord::Texts> {
+        simdjson::dom::object members;
+        if (item.get_object().get(members) != simdjson::SUCCESS)
+            return std::nullopt;
+        ProgrammeRecord::Texts texts;
+        // The first member of a name decides, even when it has no text.
+        unsigned seen = 0;
+        for (auto [key, value] : members) {
+            const int i = fieldIndex(key);
+            if (i < 0 || (seen & (1u << i)))
+                continue;
+            seen |= 1u << i;
+            std::string_view str;
+            double number = 0;
+            if (value.get_string().get(str) == simdjson::SUCCESS) {
+                texts[static_cast<std::size_t>(i)] = str;
+            } else if (value.get_double().get(number) == simdjson::SUCCESS) {
+                numbers[static_cast<std::size_t>(i)] = platform::shortestDecimal(number);
+                texts[static_cast<std::size_t>(i)] = numbers[static_cast<std::size_t>(i)];
+            }
+        }
+        if (!ProgrammeRecord::isRecord(texts))
+            return std::nullopt;
+        return texts;
+    };
     std::size_t count = 0;
     simdjson::dom::array items;
     if (doc.get_array().get(items) == simdjson::SUCCESS) {
-        records.reserve(items.size());
+        std::size_t kept = 0;
+        for (simdjson::dom::element item : items)
+            kept += textsOf(item) ? 1 : 0;
+        if (kept > records.size())
+            records.reserve(kept);
         for (simdjson::dom::element item : items) {
+            const auto texts = textsOf(item);
+            if (!texts)
+                continue;
             if (count == records.size())
-                records.emplace_back();
-            ProgrammeRecord& r = records[count++];
-            simdjson::dom::object members;
-            r.isObject = item.get_object().get(members) == simdjson::SUCCESS;
-            // The first member of a name decides, even when it has no text.
-            unsigned seen = 0, given = 0;
-            if (r.isObject) {
-                for (auto [key, value] : members) {
-                    const int i = fieldIndex(key);
-                    if (i < 0 || (seen & (1u << i)))
-                        continue;
-                    seen |= 1u << i;
-                    const Field field = kFields[i].second;
-                    std::string_view str;
-                    double number = 0;
-                    if (value.get_string().get(str) == simdjson::SUCCESS)
-                        assignText(r.*field, str);
-                    else if (value.get_double().get(number) == simdjson::SUCCESS)
-                        assignText(r.*field, platform::shortestDecimal(number));
-                    else
-                        continue;
-                    given |= 1u << i;
-                }
-            }
-            for (std::size_t i = 0; i < std::size(kFields); ++i)
-                if (!(given & (1u << i)))
-                    (r.*kFields[i].second).reset();
+                records.emplace_back(*texts);
+            else
+                records[count].assign(*texts);
+            ++count;
         }
     }
     records.resize(count);
@@ -153,10 +142,16 @@ std::optional<std::vector<ProgrammeRecord>> readFeedWithJsonValue(std::string_vi
     auto parsed = platform::JsonValue::parse(text);
     if (!parsed)
         return std::nullopt;
+    // Elements that are no records are counted out first, so that the list is made once at its
+    // size and holds records only.
+    std::size_t kept = 0;
+    parsed->forEachItem([&](const platform::JsonValue& item) { kept += ProgrammeRecord::fromJson(item) ? 1 : 0; });
     std::vector<ProgrammeRecord> records;
-    records.reserve(parsed->items().size());
-    for (const auto& item : parsed->items())
-        records.push_back(ProgrammeRecord::fromJson(item));
+    records.reserve(kept);
+    parsed->forEachItem([&](const platform::JsonValue& item) {
+        if (auto record = ProgrammeRecord::fromJson(item))
+            records.push_back(std::move(*record));
+    });
     return records;
 }
 
@@ -194,8 +189,8 @@ std::vector<std::string> dateArr(const std::vector<ProgrammeRecord>& records)
     std::vector<std::string> days;
     std::unordered_set<std::string_view> seen;
     for (const auto& r : records) {
-        if (r.session_date && seen.insert(*r.session_date).second)
-            days.push_back(*r.session_date);
+        if (r.session_date() && seen.insert(*r.session_date()).second)
+            days.emplace_back(*r.session_date());
     }
     return days;
 }
@@ -206,10 +201,10 @@ std::vector<HallEntry> hallArr(const std::vector<ProgrammeRecord>& records, cons
     std::unordered_set<std::string_view> seen;
     for (const auto& r : records) {
         // A hall row needs both its name and its parent id as text.
-        if (!fieldMatches(r.session_date, day) || !r.hall_name || !r.parent_cat_id)
+        if (!fieldMatches(r.session_date(), day) || !r.hall_name() || !r.parent_cat_id())
             continue;
-        if (seen.insert(*r.hall_name).second)
-            halls.push_back({ *r.hall_name, *r.parent_cat_id });
+        if (seen.insert(*r.hall_name()).second)
+            halls.push_back({ std::string(*r.hall_name()), std::string(*r.parent_cat_id()) });
     }
     return halls;
 }
@@ -219,8 +214,8 @@ std::vector<SessionEntry> sessionArr(const std::vector<ProgrammeRecord>& records
 {
     std::vector<SessionEntry> sessions;
     forEachChild(records, day, hall, pid, [&](const ProgrammeRecord& r) {
-        sessions.push_back(
-            { timeRange(r.session_time_from, r.session_time_to), r.topic_name, r.TID, r.chair_persons, r.faculties });
+        sessions.push_back({ timeRange(r.session_time_from(), r.session_time_to()), ownText(r.topic_name()),
+            ownText(r.TID()), ownText(r.chair_persons()), ownText(r.faculties()) });
     });
     return sessions;
 }
@@ -230,8 +225,9 @@ std::vector<DetailEntry> detailsArr(const std::vector<ProgrammeRecord>& records,
 {
     std::vector<DetailEntry> talks;
     forEachChild(records, day, hall, tid, [&](const ProgrammeRecord& r) {
-        talks.push_back({ timeRange(r.session_time_from, r.session_time_to), r.topic_name, r.topic_description,
-            r.chair_persons, r.panel_members, r.faculties });
+        talks.push_back({ timeRange(r.session_time_from(), r.session_time_to()), ownText(r.topic_name()),
+            ownText(r.topic_description()), ownText(r.chair_persons()), ownText(r.panel_members()),
+            ownText(r.faculties()) });
     });
     return talks;
 }
@@ -242,9 +238,9 @@ const std::vector<ProgrammeRecord>& orEmpty(const std::optional<std::vector<Prog
     return feed ? *feed : none;
 }
 
-std::string timeRange(const std::optional<std::string>& from, const std::optional<std::string>& to)
+std::string timeRange(const std::optional<std::string_view>& from, const std::optional<std::string_view>& to)
 {
-    return from.value_or("") + " - " + to.value_or("");
+    return std::string(from.value_or("")) + " - " + std::string(to.value_or(""));
 }
 
 } // namespace ProgrammeModel

@@ -17,7 +17,8 @@
 namespace ProgrammeModel {
 
 // The records of a reply, in feed order; nothing when the text is not JSON. A reply that is
-// JSON but not an array (an object, a scalar) holds no records.
+// JSON but not an array (an object, a scalar) holds no records, and elements of the array that
+// are not objects with a session_date text are no records: they are dropped as they are read.
 [[nodiscard]] std::optional<std::vector<ProgrammeRecord>> parseFeed(std::string_view text);
 // The same, replacing the records that feed holds (or setting it): true when the text parsed;
 // otherwise feed keeps what it held. The storage of the old records is reused where it can
@@ -49,6 +50,7 @@ namespace ProgrammeModel {
 [[nodiscard]] const std::vector<ProgrammeRecord>& orEmpty(const std::optional<std::vector<ProgrammeRecord>>& feed);
 
 // "from - to"; a half without text is left empty.
-[[nodiscard]] std::string timeRange(const std::optional<std::string>& from, const std::optional<std::string>& to);
+[[nodiscard]] std::string timeRange(
+    const std::optional<std::string_view>& from, const std::optional<std::string_view>& to);
 
 } // namespace ProgrammeModel

@@ -1,11 +1,30 @@
 #include "notices/Notifications.h"
 
 #include "host/Globals.h"
-#include "host/GuardedList.h"
-#include "host/ProgrammeRow.h"
+#include "host/ListRow.h"
+#include "host/RowList.h"
 #include "model/NoticeDate.h"
 #include "runtime/Log.h"
 #include "runtime/TextField.h"
+
+namespace {
+// Each row lays its notice out in full; a feed of thousands would cost seconds and hundreds
+// of megabytes, so only the first ones get rows and a last row says how many are left out.
+constexpr std::size_t MAX_ROWS = 200;
+
+std::shared_ptr<ListRow> notShownRow(std::size_t count)
+{
+    auto row = std::make_shared<ListRow>("Notification_Comp");
+    row->setField(
+        "title_txt", std::to_string(count) + (count == 1 ? " more notice is" : " more notices are") + " not shown");
+    row->setField("date_txt", "");
+    row->setField("time_txt", "");
+    for (const char* icon : { "date_icon_mc", "time_icon_mc" })
+        row->child(icon)->setVisible(false);
+    row->fitToText({ "card_mc" });
+    return row;
+}
+} // namespace
 
 Notifications::Notifications() = default;
 
@@ -18,29 +37,32 @@ void Notifications::build()
     rt::Log::write("DATA:  " + platform::XmlElement::toXmlString(notices));
     wireBackAndHome();
     initializeScroller();
-    rows_->addRows(notices, [](const platform::XmlElement& notice, int) {
-        auto row = std::make_shared<ProgrammeRow>("Notification_Comp");
-        // Set as plain text: markup in a notice is shown as the characters it is.
-        row->setField("title_txt", notice.attributeText("body"));
-        row->makeBold("title_txt");
-        const NoticeDate when = NoticeDate::fromPdate(notice.attributeText("Pdate"));
-        row->setField("date_txt", when.date);
-        row->setField("time_txt", when.time);
-        row->fitToText({ "card_mc" });
-        return row;
-    });
+    rows_->addRows(
+        notices,
+        [](const platform::XmlElement& notice, int) {
+            auto row = std::make_shared<ListRow>("Notification_Comp");
+            // Set as plain text: markup in a notice is shown as the characters it is.
+            row->setField("title_txt", notice.attributeText("body"));
+            row->makeBold("title_txt");
+            const NoticeDate when = NoticeDate::fromPdate(notice.attributeText("Pdate"));
+            row->setField("date_txt", when.date);
+            row->setField("time_txt", when.time);
+            row->fitToText({ "card_mc" });
+            return row;
+        },
+        MAX_ROWS, notShownRow);
     child("empty_txt")->setVisible(notices.empty());
 }
 
 void Notifications::initializeScroller()
 {
     auto scroller = child<rt::Container>("scroller_mc");
-    GuardedList::keepFirstChild(*scroller);
-    rows_ = std::make_unique<GuardedList>(scroller, 20,
-        [this](rt::DisplayObject& row) { on_Notification_Details(static_cast<const ProgrammeRow&>(row)); });
+    RowList::keepFirstChild(*scroller);
+    rows_ = std::make_unique<RowList>(
+        scroller, RowList::Options { .guarded = true }, [this](const ListRow& row) { on_Notification_Details(row); });
 }
 
-void Notifications::on_Notification_Details(const ProgrammeRow& row)
+void Notifications::on_Notification_Details(const ListRow& row)
 {
     // The texts as the row shows them, so the details screen shows the same date form.
     Globals::NOTIFICATION_TITLE = row.field("title_txt")->text();

@@ -4,8 +4,8 @@
 
 #include "host/Screen.h"
 
-class GuardedList;
-class ProgrammeRow;
+class RowList;
+class ListRow;
 
 // Screen 14, the notices loaded at start-up, one row each with its text, date and time; a tap
 // on a row opens it on the details screen.
@@ -17,7 +17,7 @@ public:
 
 private:
     void initializeScroller();
-    void on_Notification_Details(const ProgrammeRow& row);
+    void on_Notification_Details(const ListRow& row);
 
-    std::unique_ptr<GuardedList> rows_;
+    std::unique_ptr<RowList> rows_;
 };

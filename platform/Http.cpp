@@ -211,7 +211,9 @@ void exchange(const QByteArray& method, const QUrl& url, const std::vector<Http:
         if (transfer->tooLarge) {
             response.error = kTooLarge;
         } else if (reply->error() == QNetworkReply::ContentReSendError) {
-            response.error = "The server closed the connection without answering (the request is not sent again)";
+            // Qt would have sent the request again: after a connection that closed without an
+            // answer, or for a redirect that keeps the body.
+            response.error = "The connection closed before an answer; the request is not sent twice";
         } else if (!status.isValid() || !isStatusError(reply->error())) {
             // No answer, or one whose transfer broke: refused, unreachable, TLS failure,
             // cut short, cancelled, too many redirects.
@@ -222,12 +224,12 @@ void exchange(const QByteArray& method, const QUrl& url, const std::vector<Http:
             response.status = code;
             HttpBody::Result bytes = HttpBody::decompress(
                 std::move(transfer->body), reply->rawHeader("Content-Encoding").toStdString(), Http::MAX_BODY_BYTES);
-            const HttpBody::Result text = bytes.ok
+            HttpBody::Result text = bytes.ok
                 ? HttpBody::decodeText(std::move(bytes.bytes), reply->rawHeader("Content-Type").toStdString())
-                : bytes;
+                : std::move(bytes);
             response.ioError = !text.ok;
-            response.error = text.error;
-            response.body = text.bytes;
+            response.error = std::move(text.error);
+            response.body = std::move(text.bytes);
         }
         if (onResponse)
             onResponse(response);

@@ -24,7 +24,8 @@ public:
 
     // What a lower-level exchange reports: an answer with a status (any status but a
     // redirect), or an I/O failure with a description: no answer (refused, unreachable, bad
-    // certificate...), a transfer that broke before its end, a body over the limit, or a
+    // certificate...), a connection closed before the answer, a transfer that broke before
+    // its end, a body over the limit or one that does not decompress or decode, or a
     // redirect that was not followed to an answer (a loop, an unsafe target).
     struct Response {
         bool ioError = false;

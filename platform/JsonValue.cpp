@@ -3,50 +3,120 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace platform {
 
-struct JsonData {
+// A parsed document, flat: its values in text order (a container first, then its contents),
+// and the texts of its strings one after another. A value costs 16 bytes however small it
+// is, so that a text of n bytes never holds more than about 8n bytes of values.
+struct JsonNode {
     JsonValue::Kind kind = JsonValue::Kind::Null;
-    bool boolean = false;
-    double number = 0;
-    std::string string;
-    std::vector<JsonValue> items;
-    std::vector<JsonValue::Member> members;
+    std::uint32_t count = 0; // a string's length in bytes; a container's items or members; a boolean
+    union {
+        double number = 0;
+        std::uint64_t offset; // a string's start in the texts
+        std::uint64_t end; // a container's: the index just after its last value
+    };
+};
+
+struct JsonData {
+    std::vector<JsonNode> nodes;
+    std::string texts;
+
+    // The index just after the value at i and everything in it.
+    [[nodiscard]] std::size_t after(std::size_t i) const
+    {
+        const JsonNode& n = nodes[i];
+        return n.kind == JsonValue::Kind::Array || n.kind == JsonValue::Kind::Object ? n.end : i + 1;
+    }
+    [[nodiscard]] std::string_view text(std::size_t i) const
+    {
+        return std::string_view(texts).substr(nodes[i].offset, nodes[i].count);
+    }
+    // Appends a copy of the value at i of another document.
+    void append(const JsonData& from, std::size_t i)
+    {
+        const std::size_t stop = from.after(i);
+        const std::size_t shift = nodes.size();
+        for (std::size_t k = i; k < stop; ++k) {
+            JsonNode n = from.nodes[k];
+            if (n.kind == JsonValue::Kind::String) {
+                n.offset = texts.size();
+                texts += from.text(k);
+            } else if (n.kind == JsonValue::Kind::Array || n.kind == JsonValue::Kind::Object) {
+                n.end = n.end - i + shift;
+            }
+            nodes.push_back(n);
+        }
+    }
+    std::size_t addString(std::string_view text)
+    {
+        JsonNode n;
+        n.kind = JsonValue::Kind::String;
+        n.count = static_cast<std::uint32_t>(text.size());
+        n.offset = texts.size();
+        texts += text;
+        nodes.push_back(n);
+        return nodes.size() - 1;
+    }
 };
 
 namespace {
 
-const std::vector<JsonValue> kNoItems;
-const std::vector<JsonValue::Member> kNoMembers;
+std::shared_ptr<const JsonData> scalar(JsonValue::Kind kind, std::uint32_t count, double number)
+{
+    auto d = std::make_shared<JsonData>();
+    JsonNode n;
+    n.kind = kind;
+    n.count = count;
+    n.number = number;
+    d->nodes.push_back(n);
+    return d;
+}
 
-// Strict JSON (RFC 8259) by recursive descent; nesting is capped so that hostile input
-// cannot exhaust the stack, neither here nor where the values it makes are freed or written.
+const std::shared_ptr<const JsonData>& nullData()
+{
+    static const std::shared_ptr<const JsonData> data = scalar(JsonValue::Kind::Null, 0, 0);
+    return data;
+}
+
+// Strict JSON (RFC 8259) by recursive descent into a flat document; nesting is capped so
+// that hostile input cannot exhaust the stack, neither here nor where the values are written.
 class Parser {
 public:
     explicit Parser(std::string_view text)
         : s_(text)
+        , d_(std::make_shared<JsonData>())
     {
+        // No text of n bytes holds more than n / 2 + 1 values, nor more than n bytes of
+        // string text. Reserved whole, the storage is never copied while it grows; the part
+        // that is never written is never touched.
+        d_->nodes.reserve(text.size() / 2 + 2);
+        d_->texts.reserve(text.size());
     }
 
-    std::optional<JsonValue> document()
+    std::shared_ptr<JsonData> document()
     {
-        auto value = parseValue(0);
+        if (!parseValue(0))
+            return nullptr;
         skipSpace();
-        if (value && i_ != s_.size())
-            return fail("unexpected text after the value");
-        return value;
+        if (i_ != s_.size()) {
+            fail("unexpected text after the value");
+            return nullptr;
+        }
+        return std::move(d_);
     }
 
     std::string error;
 
 private:
-    std::nullopt_t fail(const std::string& what)
+    bool fail(const std::string& what)
     {
         if (error.empty())
             error = what + " at offset " + std::to_string(i_);
-        return std::nullopt;
+        return false;
     }
 
     void skipSpace()
@@ -63,8 +133,17 @@ private:
         return true;
     }
 
+    void add(JsonValue::Kind kind, std::uint32_t count = 0, double number = 0)
+    {
+        JsonNode n;
+        n.kind = kind;
+        n.count = count;
+        n.number = number;
+        d_->nodes.push_back(n);
+    }
+
     // depth: the arrays and objects around the value.
-    std::optional<JsonValue> parseValue(std::size_t depth)
+    bool parseValue(std::size_t depth)
     {
         skipSpace();
         if (i_ >= s_.size())
@@ -72,26 +151,24 @@ private:
         const char c = s_[i_];
         if ((c == '{' || c == '[') && depth == JsonValue::MAX_DEPTH)
             return fail("arrays and objects nested deeper than " + std::to_string(JsonValue::MAX_DEPTH) + " levels");
-        if (c == '{')
-            return parseObject(depth);
-        if (c == '[')
-            return parseArray(depth);
-        if (c == '"') {
-            auto text = parseString();
-            if (!text)
-                return std::nullopt;
-            return JsonValue::string(std::move(*text));
+        if (c == '{' || c == '[')
+            return parseContainer(depth, c == '{');
+        if (c == '"')
+            return parseString();
+        if (literal("true") || literal("false")) {
+            add(JsonValue::Kind::Bool, c == 't' ? 1 : 0);
+            return true;
         }
-        if (literal("true") || literal("false"))
-            return JsonValue::boolean(c == 't');
-        if (literal("null"))
-            return JsonValue::null();
+        if (literal("null")) {
+            add(JsonValue::Kind::Null);
+            return true;
+        }
         if (c == '-' || (c >= '0' && c <= '9'))
             return parseNumber();
         return fail("unexpected character");
     }
 
-    std::optional<JsonValue> parseNumber()
+    bool parseNumber()
     {
         const std::size_t start = i_;
         auto digits = [&] {
@@ -120,7 +197,8 @@ private:
         }
         const std::string token(s_.substr(start, i_ - start));
         // strtod gives infinity or zero where the value is out of range, as JSON readers do.
-        return JsonValue::number(std::strtod(token.c_str(), nullptr));
+        add(JsonValue::Kind::Number, 0, std::strtod(token.c_str(), nullptr));
+        return true;
     }
 
     std::optional<unsigned> hex4()
@@ -135,16 +213,18 @@ private:
         return value;
     }
 
-    std::optional<std::string> parseString()
+    // Decodes the string at i_ straight into the document's texts.
+    bool parseString()
     {
         ++i_; // opening quote
-        std::string out;
+        std::string& out = d_->texts;
+        const std::size_t offset = out.size();
         while (true) {
             if (i_ >= s_.size())
                 return fail("unterminated string");
             const char c = s_[i_++];
             if (c == '"')
-                return out;
+                break;
             if (static_cast<unsigned char>(c) < 0x20)
                 return fail("control character in string");
             if (c != '\\') {
@@ -200,77 +280,65 @@ private:
                 return fail("bad escape");
             }
         }
+        JsonNode n;
+        n.kind = JsonValue::Kind::String;
+        n.count = static_cast<std::uint32_t>(out.size() - offset);
+        n.offset = offset;
+        d_->nodes.push_back(n);
+        return true;
     }
 
-    std::optional<JsonValue> parseArray(std::size_t depth)
+    // An array's items or an object's members (each a string followed by its value).
+    bool parseContainer(std::size_t depth, bool object)
     {
         ++i_;
-        std::vector<JsonValue> items;
+        const char close = object ? '}' : ']';
+        const std::size_t at = d_->nodes.size();
+        add(object ? JsonValue::Kind::Object : JsonValue::Kind::Array);
+        std::uint32_t count = 0;
         skipSpace();
-        if (i_ < s_.size() && s_[i_] == ']') {
+        if (i_ < s_.size() && s_[i_] == close) {
             ++i_;
-            return JsonValue::array(std::move(items));
-        }
-        while (true) {
-            auto item = parseValue(depth + 1);
-            if (!item)
-                return std::nullopt;
-            items.push_back(std::move(*item));
-            skipSpace();
-            if (i_ < s_.size() && s_[i_] == ',') {
-                ++i_;
-                continue;
+        } else {
+            while (true) {
+                if (object) {
+                    skipSpace();
+                    if (i_ >= s_.size() || s_[i_] != '"')
+                        return fail("expected a member name");
+                    if (!parseString())
+                        return false;
+                    skipSpace();
+                    if (i_ >= s_.size() || s_[i_] != ':')
+                        return fail("expected :");
+                    ++i_;
+                }
+                if (!parseValue(depth + 1))
+                    return false;
+                ++count;
+                skipSpace();
+                if (i_ < s_.size() && s_[i_] == ',') {
+                    ++i_;
+                    continue;
+                }
+                if (i_ < s_.size() && s_[i_] == close) {
+                    ++i_;
+                    break;
+                }
+                return fail(object ? "expected , or }" : "expected , or ]");
             }
-            if (i_ < s_.size() && s_[i_] == ']') {
-                ++i_;
-                return JsonValue::array(std::move(items));
-            }
-            return fail("expected , or ]");
         }
-    }
-
-    std::optional<JsonValue> parseObject(std::size_t depth)
-    {
-        ++i_;
-        std::vector<JsonValue::Member> members;
-        skipSpace();
-        if (i_ < s_.size() && s_[i_] == '}') {
-            ++i_;
-            return JsonValue::object(std::move(members));
-        }
-        while (true) {
-            skipSpace();
-            if (i_ >= s_.size() || s_[i_] != '"')
-                return fail("expected a member name");
-            auto key = parseString();
-            if (!key)
-                return std::nullopt;
-            skipSpace();
-            if (i_ >= s_.size() || s_[i_] != ':')
-                return fail("expected :");
-            ++i_;
-            auto value = parseValue(depth + 1);
-            if (!value)
-                return std::nullopt;
-            members.emplace_back(std::move(*key), std::move(*value));
-            skipSpace();
-            if (i_ < s_.size() && s_[i_] == ',') {
-                ++i_;
-                continue;
-            }
-            if (i_ < s_.size() && s_[i_] == '}') {
-                ++i_;
-                return JsonValue::object(std::move(members));
-            }
-            return fail("expected , or }");
-        }
+        JsonNode& n = d_->nodes[at];
+        n.count = count;
+        n.end = d_->nodes.size();
+        return true;
     }
 
     std::string_view s_;
     std::size_t i_ = 0;
+    std::shared_ptr<JsonData> d_;
 };
 
-void writeString(const std::string& text, std::string& out)
+void writeString(std::string_view text, std::string& out)
 {
     static const char* hex = "0123456789abcdef";
     out += '"';
@@ -304,48 +372,44 @@ void writeString(const std::string& text, std::string& out)
     out += '"';
 }
 
-void writeValue(const JsonValue& v, std::string& out)
+// Writes the value at i; returns the index after it. Nesting is capped by the reader and the
+// builders take only values already made, so the recursion is bounded.
+std::size_t writeValue(const JsonData& d, std::size_t i, std::string& out)
 {
-    switch (v.kind()) {
+    const JsonNode& n = d.nodes[i];
+    switch (n.kind) {
     case JsonValue::Kind::Null:
         out += "null";
-        break;
+        return i + 1;
     case JsonValue::Kind::Bool:
-        out += v.asBool() ? "true" : "false";
-        break;
+        out += n.count ? "true" : "false";
+        return i + 1;
     case JsonValue::Kind::Number:
-        out += std::isfinite(v.asNumber()) ? shortestDecimal(v.asNumber()) : "null";
-        break;
+        out += std::isfinite(n.number) ? shortestDecimal(n.number) : "null";
+        return i + 1;
     case JsonValue::Kind::String:
-        writeString(v.text(), out);
-        break;
-    case JsonValue::Kind::Array: {
-        out += '[';
-        bool first = true;
-        for (const auto& item : v.items()) {
-            if (!first)
-                out += ',';
-            first = false;
-            writeValue(item, out);
-        }
-        out += ']';
-        break;
-    }
+        writeString(d.text(i), out);
+        return i + 1;
+    case JsonValue::Kind::Array:
     case JsonValue::Kind::Object: {
-        out += '{';
-        bool first = true;
-        for (const auto& [key, value] : v.members()) {
-            if (!first)
+        const bool object = n.kind == JsonValue::Kind::Object;
+        out += object ? '{' : '[';
+        std::size_t k = i + 1;
+        for (std::uint32_t m = 0; m < n.count; ++m) {
+            if (m > 0)
                 out += ',';
-            first = false;
-            writeString(key, out);
-            out += ':';
-            writeValue(value, out);
+            if (object) {
+                writeString(d.text(k), out);
+                out += ':';
+                ++k;
+            }
+            k = writeValue(d, k, out);
         }
-        out += '}';
-        break;
+        out += object ? '}' : ']';
+        return n.end;
     }
     }
+    return i + 1;
 }
 
 } // namespace
@@ -353,114 +417,159 @@ void writeValue(const JsonValue& v, std::string& out)
 std::optional<JsonValue> JsonValue::parse(std::string_view text, std::string* error)
 {
     Parser parser(text);
-    auto value = parser.document();
-    if (!value && error)
-        *error = parser.error;
-    return value;
+    auto data = parser.document();
+    if (!data) {
+        if (error)
+            *error = parser.error;
+        return std::nullopt;
+    }
+    return JsonValue(std::move(data), 0);
 }
 
 JsonValue::JsonValue()
-    : data_(std::make_shared<JsonData>())
+    : data_(nullData())
 {
 }
-JsonValue::JsonValue(std::shared_ptr<const JsonData> data)
+
+JsonValue::JsonValue(std::shared_ptr<const JsonData> data, std::size_t index)
     : data_(std::move(data))
+    , index_(index)
 {
 }
+
+const JsonNode& JsonValue::node() const { return data_->nodes[index_]; }
 
 JsonValue JsonValue::null() { return JsonValue(); }
 
-JsonValue JsonValue::boolean(bool value)
-{
-    auto d = std::make_shared<JsonData>();
-    d->kind = Kind::Bool;
-    d->boolean = value;
-    return JsonValue(std::move(d));
-}
+JsonValue JsonValue::boolean(bool value) { return JsonValue(scalar(Kind::Bool, value ? 1 : 0, 0), 0); }
 
-JsonValue JsonValue::number(double value)
-{
-    auto d = std::make_shared<JsonData>();
-    d->kind = Kind::Number;
-    d->number = value;
-    return JsonValue(std::move(d));
-}
+JsonValue JsonValue::number(double value) { return JsonValue(scalar(Kind::Number, 0, value), 0); }
 
 JsonValue JsonValue::string(std::string value)
 {
     auto d = std::make_shared<JsonData>();
-    d->kind = Kind::String;
-    d->string = std::move(value);
-    return JsonValue(std::move(d));
+    d->addString(value);
+    return JsonValue(std::move(d), 0);
 }
 
 JsonValue JsonValue::array(std::vector<JsonValue> items)
 {
     auto d = std::make_shared<JsonData>();
-    d->kind = Kind::Array;
-    d->items = std::move(items);
-    return JsonValue(std::move(d));
+    d->nodes.push_back({});
+    for (const auto& item : items)
+        d->append(*item.data_, item.index_);
+    d->nodes[0].kind = Kind::Array;
+    d->nodes[0].count = static_cast<std::uint32_t>(items.size());
+    d->nodes[0].end = d->nodes.size();
+    return JsonValue(std::move(d), 0);
 }
 
 JsonValue JsonValue::object(std::vector<Member> members)
 {
     auto d = std::make_shared<JsonData>();
-    d->kind = Kind::Object;
-    d->members = std::move(members);
-    return JsonValue(std::move(d));
+    d->nodes.push_back({});
+    for (const auto& [key, value] : members) {
+        d->addString(key);
+        d->append(*value.data_, value.index_);
+    }
+    d->nodes[0].kind = Kind::Object;
+    d->nodes[0].count = static_cast<std::uint32_t>(members.size());
+    d->nodes[0].end = d->nodes.size();
+    return JsonValue(std::move(d), 0);
 }
 
-JsonValue::Kind JsonValue::kind() const { return data_->kind; }
-bool JsonValue::asBool() const { return data_->kind == Kind::Bool && data_->boolean; }
-double JsonValue::asNumber() const { return data_->kind == Kind::Number ? data_->number : 0; }
+JsonValue::Kind JsonValue::kind() const { return node().kind; }
+bool JsonValue::asBool() const { return node().kind == Kind::Bool && node().count != 0; }
+double JsonValue::asNumber() const { return node().kind == Kind::Number ? node().number : 0; }
 
 std::string JsonValue::text() const
 {
-    switch (data_->kind) {
+    switch (node().kind) {
     case Kind::String:
-        return data_->string;
+        return std::string(data_->text(index_));
     case Kind::Number:
-        return shortestDecimal(data_->number);
+        return shortestDecimal(node().number);
     case Kind::Bool:
-        return data_->boolean ? "true" : "false";
+        return node().count ? "true" : "false";
     default:
         return {};
     }
 }
 
-const std::vector<JsonValue>& JsonValue::items() const { return data_->kind == Kind::Array ? data_->items : kNoItems; }
-
-const std::vector<JsonValue::Member>& JsonValue::members() const
+void JsonValue::forEachItem(const std::function<void(const JsonValue&)>& visit) const
 {
-    return data_->kind == Kind::Object ? data_->members : kNoMembers;
+    if (node().kind != Kind::Array)
+        return;
+    std::size_t k = index_ + 1;
+    for (std::uint32_t m = 0; m < node().count; ++m) {
+        const JsonValue item(data_, k);
+        k = data_->after(k);
+        visit(item);
+    }
 }
 
-std::size_t JsonValue::size() const { return data_->kind == Kind::Array ? data_->items.size() : members().size(); }
+std::vector<JsonValue> JsonValue::items() const
+{
+    std::vector<JsonValue> result;
+    if (node().kind == Kind::Array)
+        result.reserve(node().count);
+    forEachItem([&](const JsonValue& item) { result.push_back(item); });
+    return result;
+}
+
+template <typename Visit>
+void JsonValue::visitMembers(Visit visit) const
+{
+    if (node().kind != Kind::Object)
+        return;
+    std::size_t k = index_ + 1;
+    for (std::uint32_t m = 0; m < node().count; ++m) {
+        const std::size_t value = k + 1;
+        if (!visit(data_->text(k), value))
+            return;
+        k = data_->after(value);
+    }
+}
+
+std::vector<JsonValue::Member> JsonValue::members() const
+{
+    std::vector<Member> result;
+    visitMembers([&](std::string_view key, std::size_t value) {
+        result.emplace_back(std::string(key), JsonValue(data_, value));
+        return true;
+    });
+    return result;
+}
+
+std::size_t JsonValue::size() const
+{
+    return node().kind == Kind::Array || node().kind == Kind::Object ? node().count : 0;
+}
 
 std::optional<JsonValue> JsonValue::member(const std::string& key) const
 {
-    for (const auto& [name, value] : members())
-        if (name == key)
-            return value;
-    return std::nullopt;
+    std::optional<JsonValue> found;
+    visitMembers([&](std::string_view name, std::size_t value) {
+        if (name != key)
+            return true;
+        found = JsonValue(data_, value);
+        return false;
+    });
+    return found;
 }
 
 std::optional<std::string> JsonValue::fieldText(const std::string& key) const
 {
-    for (const auto& [name, value] : members()) {
-        if (name != key)
-            continue;
-        if (value.isString() || value.isNumber())
-            return value.text();
-        return std::nullopt;
-    }
+    auto value = member(key);
+    if (value && (value->isString() || value->isNumber()))
+        return value->text();
     return std::nullopt;
 }
 
 std::string JsonValue::toJson() const
 {
     std::string out;
-    writeValue(*this, out);
+    writeValue(*data_, index_, out);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,9 +11,11 @@
 namespace platform {
 
 struct JsonData;
+struct JsonNode;
 
-// A parsed JSON value: an immutable, cheaply copied handle. Objects keep their members
-// in the order of the text.
+// A parsed JSON value: an immutable, cheaply copied handle into its document. Objects keep
+// their members in the order of the text. A document holds its values flat, 16 bytes each,
+// so that its memory stays within about eight times the text it was read from.
 class JsonValue {
 public:
     enum class Kind { Null, Bool, Number, String, Array, Object };
@@ -46,9 +49,11 @@ public:
     // 0.1; never an exponent); "true"/"false" for booleans; empty for null, arrays, objects.
     [[nodiscard]] std::string text() const;
 
-    // Arrays: the items; objects: the members. Empty for other kinds.
-    [[nodiscard]] const std::vector<JsonValue>& items() const;
-    [[nodiscard]] const std::vector<Member>& members() const;
+    // Arrays: the items; objects: the members. Empty for other kinds. Each call makes the
+    // list; forEachItem visits an array's items without one.
+    [[nodiscard]] std::vector<JsonValue> items() const;
+    [[nodiscard]] std::vector<Member> members() const;
+    void forEachItem(const std::function<void(const JsonValue&)>& visit) const;
     [[nodiscard]] std::size_t size() const;
     // An object's member of that name (the first one), or nothing.
     [[nodiscard]] std::optional<JsonValue> member(const std::string& key) const;
@@ -60,8 +65,13 @@ public:
     [[nodiscard]] std::string toJson() const;
 
 private:
-    explicit JsonValue(std::shared_ptr<const JsonData> data);
+    JsonValue(std::shared_ptr<const JsonData> data, std::size_t index);
+    [[nodiscard]] const JsonNode& node() const;
+    // visit(key, index of the value) for each member until it returns false.
+    template <typename Visit>
+    void visitMembers(Visit visit) const;
     std::shared_ptr<const JsonData> data_;
+    std::size_t index_ = 0;
 };
 
 // The shortest decimal text of a number, without exponent (1e21 gives 22 digits).

@@ -134,46 +134,111 @@ std::optional<XmlDocument::DeclaredEncoding> XmlDocument::declaredEncoding(const
 
 std::optional<XmlDocument> XmlDocument::parse(const std::string& text, std::string* error)
 {
+    return read(text, nullptr, error);
+}
+
+std::optional<XmlDocument> XmlDocument::parse(
+    const std::string& text, const std::vector<std::string>& recordPath, std::string* error)
+{
+    return read(text, &recordPath, error);
+}
+
+std::optional<XmlDocument> XmlDocument::read(
+    const std::string& text, const std::vector<std::string>* recordPath, std::string* error)
+{
     // A text without markup holds no element; it is not an error.
     if (text.find('<') == std::string::npos)
         return XmlDocument(std::nullopt);
 
-    std::string source = text.find('&') == std::string::npos ? text : escapeBareAmpersands(text);
+    // Read where it lies where it can: a copy only when bare ampersands are escaped or the
+    // declared encoding is blanked.
+    std::string copy;
+    const std::string* input = &text;
+    if (text.find('&') != std::string::npos) {
+        copy = escapeBareAmpersands(text);
+        input = &copy;
+    }
     // Blanked in place, so that the reader takes the text as the UTF-8 it is and its line
     // numbers stay as they were.
-    if (const auto declared = declaredEncoding(source))
-        source.replace(declared->at, declared->length, declared->length, ' ');
-    QXmlStreamReader reader(QByteArray::fromStdString(source));
+    if (const auto declared = declaredEncoding(*input)) {
+        if (input == &text)
+            copy = text;
+        copy.replace(declared->at, declared->length, declared->length, ' ');
+        input = &copy;
+    }
+    const std::string& source = *input;
+    QXmlStreamReader reader(QByteArray::fromRawData(source.data(), static_cast<qsizetype>(source.size())));
     std::shared_ptr<XmlNode> root;
-    std::vector<XmlNode*> open;
+    std::vector<XmlNode*> open; // the elements kept, from the root to the innermost open one
+    std::size_t depth = 0; // the elements open, kept or not
+    std::size_t dropped = 0; // of those, the ones inside an element that is not kept
+    // With a record path, an element is kept when it lies on the path: the root, then an
+    // element of each name in turn down to the records, which keep their attributes and their
+    // text but no child element. Everything else is dropped as it is read.
+    auto kept = [&](QStringView name) {
+        if (!recordPath || depth == 0)
+            return true;
+        return depth <= recordPath->size() && name == QString::fromStdString((*recordPath)[depth - 1]);
+    };
+    auto keepsText = [&] { return !recordPath || open.size() == recordPath->size() + 1; };
 
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
-            auto node = std::make_shared<XmlNode>();
-            node->name = str(reader.qualifiedName());
-            for (const auto& a : reader.attributes())
-                node->attributes.emplace_back(str(a.qualifiedName()), str(a.value()));
-            if (open.size() == MAX_DEPTH) {
+            if (depth == MAX_DEPTH) {
                 if (error)
                     *error = "line " + std::to_string(reader.lineNumber()) + ": elements nested deeper than "
                         + std::to_string(MAX_DEPTH) + " levels";
                 return std::nullopt;
             }
+            if (dropped > 0 || !kept(reader.qualifiedName())) {
+                ++dropped;
+                ++depth;
+                break;
+            }
+            ++depth;
+            auto node = std::make_shared<XmlNode>();
+            node->name = str(reader.qualifiedName());
+            for (const auto& a : reader.attributes())
+                node->attributes.emplace_back(str(a.qualifiedName()), str(a.value()));
             if (open.empty())
                 root = node;
             else
-                open.back()->content.push_back({ node, {}, false });
+                open.back()->content.push_back({ node, nullptr });
             open.push_back(node.get());
             break;
         }
         case QXmlStreamReader::EndElement:
-            open.pop_back();
+            --depth;
+            if (dropped > 0)
+                --dropped;
+            else
+                open.pop_back();
             break;
-        case QXmlStreamReader::Characters:
-            if (!open.empty())
-                open.back()->content.push_back({ nullptr, str(reader.text()), reader.isCDATA() });
+        case QXmlStreamReader::DTD:
+            // The documents the app reads declare no entities; one that does could make each
+            // short reference stand for kilobytes, so it is refused like malformed markup.
+            if (!reader.entityDeclarations().isEmpty() || reader.text().contains(QLatin1String("<!ENTITY"))) {
+                if (error)
+                    *error = "line " + std::to_string(reader.lineNumber())
+                        + ": a document type declaration that declares entities";
+                return std::nullopt;
+            }
             break;
+        case QXmlStreamReader::Characters: {
+            // White space alone between elements is never read (text() and the XML form leave
+            // it out), so it is not kept; text next to text of its kind, where the elements
+            // between were dropped, joins it.
+            if (open.empty() || dropped > 0 || !keepsText() || (reader.isWhitespace() && !reader.isCDATA()))
+                break;
+            auto& content = open.back()->content;
+            if (!content.empty() && !content.back().element && content.back().cdata() == reader.isCDATA())
+                content.back().characters->text += str(reader.text());
+            else
+                content.push_back(
+                    { nullptr, std::make_unique<XmlNode::Characters>(str(reader.text()), reader.isCDATA()) });
+            break;
+        }
         default:
             break;
         }

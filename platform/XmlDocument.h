@@ -12,8 +12,8 @@ namespace platform {
 // XML declaration and comments) is a document with no elements; markup that is not well-formed, or more than one root
 // element, does not parse. An "&" that begins no character or entity reference is read
 // as the plain character, as hand-written data files often hold one in a web address.
-// Elements nested deeper than MAX_DEPTH levels do not parse either, so that a hostile text
-// costs no more than its length.
+// Elements nested deeper than MAX_DEPTH levels do not parse either, nor does a document type
+// declaration that declares entities, so that a hostile text costs no more than its length.
 class XmlDocument {
 public:
     static constexpr std::size_t MAX_DEPTH = 256;
@@ -21,6 +21,12 @@ public:
     // The text is UTF-8, already decoded from whatever encoding its bytes were in: the
     // encoding that its declaration names is not applied again.
     [[nodiscard]] static std::optional<XmlDocument> parse(const std::string& text, std::string* error = nullptr);
+    // The same, keeping only what a reader of records needs: the root, the elements named by
+    // recordPath below it in turn ({"calender", "topic", "subtopic"}), and of the last of these,
+    // the records, their attributes and text. Every other element is dropped as it is read, so
+    // that a document holds memory for its records only.
+    [[nodiscard]] static std::optional<XmlDocument> parse(
+        const std::string& text, const std::vector<std::string>& recordPath, std::string* error = nullptr);
 
     // Where the XML declaration at the very start of the text (after a UTF-8 byte-order
     // mark) names an encoding: the pseudo-attribute `encoding="..."` from its first to its
@@ -40,6 +46,8 @@ public:
     [[nodiscard]] std::string toXmlString() const;
 
 private:
+    [[nodiscard]] static std::optional<XmlDocument> read(
+        const std::string& text, const std::vector<std::string>* recordPath, std::string* error);
     explicit XmlDocument(std::optional<XmlElement> root)
         : root_(std::move(root))
     {

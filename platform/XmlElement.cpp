@@ -3,6 +3,8 @@
 
 #include "platform/XmlNode.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -36,7 +38,7 @@ std::string escape(const std::string& text, bool attribute)
 
 std::string contentText(const XmlNode::Content& c)
 {
-    return c.cdata ? "<![CDATA[" + c.text + "]]>" : escape(rt::trimmed(c.text), false);
+    return c.cdata() ? "<![CDATA[" + c.text() + "]]>" : escape(rt::trimmed(c.text()), false);
 }
 
 // Writes the subtree with an explicit stack of open elements rather than one call per
@@ -63,7 +65,7 @@ void writeElement(const XmlNode& root, std::string& out)
         for (const auto& c : node.content) {
             if (c.element)
                 hasElements = true;
-            if (c.element || c.cdata || !isBlank(c.text))
+            if (c.element || c.cdata() || !isBlank(c.text()))
                 shown.push_back(&c);
         }
         if (shown.empty()) {
@@ -120,9 +122,12 @@ std::string XmlElement::attributeText(const std::string& name) const { return at
 
 const std::vector<std::pair<std::string, std::string>>& XmlElement::attributes() const { return node_->attributes; }
 
+// The lists are made at their size: a document of many records holds one handle per record.
 std::vector<XmlElement> XmlElement::children() const
 {
     std::vector<XmlElement> result;
+    result.reserve(static_cast<std::size_t>(std::count_if(
+        node_->content.begin(), node_->content.end(), [](const auto& c) { return c.element != nullptr; })));
     for (const auto& c : node_->content)
         if (c.element)
             result.emplace_back(c.element);
@@ -132,6 +137,8 @@ std::vector<XmlElement> XmlElement::children() const
 std::vector<XmlElement> XmlElement::children(const std::string& name) const
 {
     std::vector<XmlElement> result;
+    result.reserve(static_cast<std::size_t>(std::count_if(node_->content.begin(), node_->content.end(),
+        [&](const auto& c) { return c.element && c.element->name == name; })));
     for (const auto& c : node_->content)
         if (c.element && c.element->name == name)
             result.emplace_back(c.element);
@@ -142,8 +149,8 @@ std::string XmlElement::text() const
 {
     std::string result;
     for (const auto& c : node_->content)
-        if (!c.element && (c.cdata || !isBlank(c.text)))
-            result += c.text;
+        if (!c.element && (c.cdata() || !isBlank(c.text())))
+            result += c.text();
     return result;
 }
 

@@ -9,10 +9,21 @@ namespace platform {
 
 // The stored form of a parsed element; only XmlDocument and XmlElement build or read it.
 struct XmlNode {
-    struct Content {
-        std::shared_ptr<const XmlNode> element; // null for character data
+    struct Characters {
         std::string text;
         bool cdata = false;
+    };
+    // One element or one run of character data. The character data lies apart, so that a
+    // slot costs 24 bytes: a document of many small records holds one slot per record.
+    struct Content {
+        std::shared_ptr<const XmlNode> element; // null for character data
+        std::unique_ptr<Characters> characters; // null for an element
+        [[nodiscard]] bool cdata() const { return characters && characters->cdata; }
+        [[nodiscard]] const std::string& text() const
+        {
+            static const std::string none;
+            return characters ? characters->text : none;
+        }
     };
 
     XmlNode() = default;

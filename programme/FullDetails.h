@@ -18,7 +18,13 @@ public:
     [[nodiscard]] static ScreenId backScreen();
 
 private:
-    // However far the texts above push it, the list keeps this much room for the description.
+    // The list's height from its top to its drawn bottom; its background follows.
+    void resizeList(rt::Container& scroller, double height);
+    // Moves the texts above the list into the holder, in the places they take below the
+    // header's top; gives where the description starts in the holder.
+    double moveHeaderInto(rt::Container& holder, const rt::Container& scroller, double headerTop);
+
+    // Less room than this below the texts, and they scroll with the description.
     static constexpr double MIN_LIST_HEIGHT = 400;
     std::shared_ptr<TouchList> list_;
 };

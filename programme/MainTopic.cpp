@@ -1,31 +1,32 @@
 #include "programme/MainTopic.h"
 
 #include "host/Globals.h"
-#include "host/ProgrammeRow.h"
+#include "host/ListRow.h"
+#include "host/RowList.h"
 #include "model/ProgrammeModel.h"
 
 MainTopic::MainTopic() = default;
+
+MainTopic::~MainTopic() = default;
 
 void MainTopic::build()
 {
     wireBackAndHome();
     halls_ = Globals::HALL_ARR.value_or(std::vector<HallEntry> {});
-    auto holder = child<rt::Container>("titleholder_mc");
-    double top = 0; // each row below the one before, however tall that grew
-    for (std::size_t i = 0; i < halls_.size(); ++i) {
-        auto row = std::make_shared<ProgrammeRow>("Header_Comp");
-        row->index = static_cast<int>(i);
-        row->setField("hall_txt", halls_[i].hall);
-        row->setField("pid_txt", halls_[i].pid.value_or(""));
+    rows_ = std::make_unique<RowList>(child<rt::Container>("titleholder_mc"),
+        RowList::Options { .mode = RowList::Mode::Column }, [this](const ListRow& r) { onClick(r); });
+    rows_->addRows(halls_, [](const HallEntry& hall, int index) {
+        auto row = std::make_shared<ListRow>("Header_Comp");
+        row->index = index;
+        row->setField("hall_txt", hall.hall);
+        row->setField("pid_txt", hall.pid.value_or(""));
         row->fitToText({ "topic_bg" });
-        top = row->placeInColumn(top);
         row->tintBackground("topic_bg", true);
-        row->onTap([this](const ProgrammeRow& r) { onClick(r); });
-        holder->addChild(row);
-    }
+        return row;
+    });
 }
 
-void MainTopic::onClick(const ProgrammeRow& row)
+void MainTopic::onClick(const ListRow& row)
 {
     const HallEntry& hall = halls_.at(static_cast<std::size_t>(row.index));
     Globals::HALLTEXT = hall.hall;

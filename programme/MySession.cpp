@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "host/Globals.h"
-#include "host/GuardedList.h"
-#include "host/ProgrammeRow.h"
+#include "host/ListRow.h"
+#include "host/RowList.h"
 #include "model/AgendaItem.h"
 #include "runtime/Log.h"
-#include "runtime/PointerEvent.h"
 #include "runtime/TextField.h"
 
 namespace {
@@ -39,7 +38,7 @@ void MySession::fetchDocument(const std::weak_ptr<MySession>& screen)
 
 void MySession::initialfetchSession(const std::weak_ptr<MySession>& screen, const std::string& text)
 {
-    auto document = platform::XmlDocument::parse(text);
+    auto document = platform::XmlDocument::parse(text, { "calender", "topic", "subtopic" });
     if (!document)
         return;
     Globals::SESSION_XMLLIST = AgendaItem::itemsOf(*document);
@@ -57,10 +56,9 @@ void MySession::fetchSession()
     }
     auto holder = child<rt::Container>("detailsholder_mc");
     rows_.reset();
-    GuardedList::keepFirstChild(*holder);
-    rows_ = std::make_unique<GuardedList>(
-        holder, 20, [this](rt::DisplayObject& row) { onClickDetails(static_cast<const ProgrammeRow&>(row)); },
-        "click_mc");
+    RowList::keepFirstChild(*holder);
+    rows_ = std::make_unique<RowList>(holder, RowList::Options { .guarded = true, .tapTarget = "click_mc" },
+        [this](const ListRow& row) { onClickDetails(row); });
     const std::vector<AgendaItem>& all = *Globals::SESSION_XMLLIST;
     items_.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), MAX_ROWS)));
     rows_->addRows(items_, [this](const AgendaItem& item, int index) {
@@ -70,9 +68,9 @@ void MySession::fetchSession()
     showLoader(false);
 }
 
-std::shared_ptr<ProgrammeRow> MySession::makeRow(const AgendaItem& item, int index)
+std::shared_ptr<ListRow> MySession::makeRow(const AgendaItem& item, int index)
 {
-    auto row = std::make_shared<ProgrammeRow>("Details_Comp");
+    auto row = std::make_shared<ListRow>("Details_Comp");
     row->setField("starttime_txt", item.startTime);
     row->setField("time_txt", item.time());
     row->setField("subtitle_txt", item.subTitle);
@@ -92,19 +90,12 @@ std::shared_ptr<ProgrammeRow> MySession::makeRow(const AgendaItem& item, int ind
     }
     showRemoveControl(*row, true);
 
-    std::weak_ptr<ProgrammeRow> weakRow = row;
-    auto wire = [this, weakRow](const char* name, void (MySession::*handler)(const ProgrammeRow&)) {
-        weakRow.lock()->child(name)->addEventListener(rt::PointerEvent::TAP, [this, weakRow, handler](rt::Event&) {
-            if (auto r = weakRow.lock())
-                (this->*handler)(*r);
-        });
-    };
-    wire("wish_mc1", &MySession::onWishList1);
-    wire("wish_mc2", &MySession::onWishList2);
+    rows_->wire(*row, "wish_mc1", [this](const ListRow& r) { onWishList1(r); });
+    rows_->wire(*row, "wish_mc2", [this](const ListRow& r) { onWishList2(r); });
     return row;
 }
 
-void MySession::onClickDetails(const ProgrammeRow& row)
+void MySession::onClickDetails(const ListRow& row)
 {
     // The row shows the description without its markup: talk details get it as it came.
     Globals::DETAILS = items_.at(static_cast<std::size_t>(row.index)).details;
@@ -116,7 +107,7 @@ void MySession::onClickDetails(const ProgrammeRow& row)
     showScreen(Screens::TALK_DETAILS);
 }
 
-void MySession::onWishList2(const ProgrammeRow& row)
+void MySession::onWishList2(const ListRow& row)
 {
     showLoader(true);
     showRemoveControl(row, false);
@@ -126,7 +117,7 @@ void MySession::onWishList2(const ProgrammeRow& row)
 
 void MySession::onSessionRemoveComplete(const std::weak_ptr<MySession>& screen) { fetchDocument(screen); }
 
-void MySession::onWishList1(const ProgrammeRow& row)
+void MySession::onWishList1(const ListRow& row)
 {
     showLoader(true);
     showRemoveControl(row, true);
@@ -139,13 +130,13 @@ void MySession::onWishList1(const ProgrammeRow& row)
 
 void MySession::onSessionAddComplete() { showLoader(false); }
 
-void MySession::showRemoveControl(const ProgrammeRow& row, bool remove)
+void MySession::showRemoveControl(const ListRow& row, bool remove)
 {
     row.child("wish_mc2")->setVisible(remove);
     row.child("wish_mc1")->setVisible(!remove);
 }
 
-void MySession::sendChange(const char* action, const ProgrammeRow& row, std::function<void()> onComplete)
+void MySession::sendChange(const char* action, const ListRow& row, std::function<void()> onComplete)
 {
     Globals::sendData(Globals::SERVER_URL + "myprogram.aspx",
         { { "action", action }, { "cid", row.field("cid_txt")->text() }, { "imei", Globals::IMEI } },

@@ -8,8 +8,8 @@
 #include "host/Screen.h"
 #include "model/AgendaItem.h"
 
-class GuardedList;
-class ProgrammeRow;
+class RowList;
+class ListRow;
 
 // Screen 11, the personal programme that the conference server keeps for this device: one
 // row per agenda item, each with a control that takes the item off the list (then the list
@@ -31,17 +31,17 @@ private:
     void onSessionAddComplete();
 
     void fetchSession();
-    [[nodiscard]] std::shared_ptr<ProgrammeRow> makeRow(const AgendaItem& item, int index);
-    void onClickDetails(const ProgrammeRow& row);
-    void onWishList2(const ProgrammeRow& row);
-    void onWishList1(const ProgrammeRow& row);
+    [[nodiscard]] std::shared_ptr<ListRow> makeRow(const AgendaItem& item, int index);
+    void onClickDetails(const ListRow& row);
+    void onWishList2(const ListRow& row);
+    void onWishList1(const ListRow& row);
     // Shows one of the row's two controls: remove (wish_mc2) or add back (wish_mc1).
-    static void showRemoveControl(const ProgrammeRow& row, bool remove);
+    static void showRemoveControl(const ListRow& row, bool remove);
     // The change form for the row's item; the completion is told nothing of the answer.
-    static void sendChange(const char* action, const ProgrammeRow& row, std::function<void()> onComplete);
+    static void sendChange(const char* action, const ListRow& row, std::function<void()> onComplete);
     void showLoader(bool shown);
 
-    std::unique_ptr<GuardedList> rows_;
+    std::unique_ptr<RowList> rows_;
     // The items of the rows shown, by row index: SESSION_XMLLIST may have been replaced since
     // by a fetch of a screen that was left.
     std::vector<AgendaItem> items_;

@@ -1,11 +1,14 @@
 #include "programme/Programme.h"
 
 #include "host/Globals.h"
-#include "host/ProgrammeRow.h"
+#include "host/ListRow.h"
+#include "host/RowList.h"
 #include "model/ProgrammeModel.h"
 #include "platform/Settings.h"
 
 Programme::Programme() = default;
+
+Programme::~Programme() = default;
 
 void Programme::build()
 {
@@ -29,22 +32,20 @@ void Programme::fetchProgrammeData(const std::weak_ptr<Programme>& screen, const
 
 void Programme::getAllDate()
 {
-    auto holder = child<rt::Container>("dayholder_mc");
-    double top = 0; // each row below the one before, however tall that grew
-    for (std::size_t i = 0; i < dateArr.size(); ++i) {
-        auto row = std::make_shared<ProgrammeRow>("Day_Comp");
-        row->index = static_cast<int>(i);
-        row->setField("day_txt", "Day " + std::to_string(i + 1));
-        row->setField("date_txt", dateArr[i]);
+    rows_ = std::make_unique<RowList>(child<rt::Container>("dayholder_mc"),
+        RowList::Options { .mode = RowList::Mode::Column }, [this](const ListRow& r) { onDaySelect(r); });
+    rows_->addRows(dateArr, [](const std::string& date, int index) {
+        auto row = std::make_shared<ListRow>("Day_Comp");
+        row->index = index;
+        row->setField("day_txt", "Day " + std::to_string(index + 1));
+        row->setField("date_txt", date);
         row->fitToText({ "day_bg" });
-        top = row->placeInColumn(top);
         row->tintBackground("day_bg");
-        row->onTap([this](const ProgrammeRow& r) { onDaySelect(r); });
-        holder->addChild(row);
-    }
+        return row;
+    });
 }
 
-void Programme::onDaySelect(const ProgrammeRow& row)
+void Programme::onDaySelect(const ListRow& row)
 {
     Globals::CDATE = dateArr.at(static_cast<std::size_t>(row.index));
     Globals::HALL_ARR = ProgrammeModel::hallArr(ProgrammeModel::orEmpty(Globals::PROGRAMME_JSON_DATA), Globals::CDATE);

@@ -6,13 +6,15 @@
 
 #include "host/Screen.h"
 
-class ProgrammeRow;
+class ListRow;
+class RowList;
 
 // Screen 6, the day list: fetches the programme feed each time it is shown and lists one
 // row per distinct day; a tap on a day lists that day's halls.
 class Programme : public Screen {
 public:
     Programme();
+    ~Programme() override;
     void build() override;
 
     // The feed's reply. It stores the feed even when the screen that asked is gone, and
@@ -21,7 +23,8 @@ public:
 
 private:
     void getAllDate();
-    void onDaySelect(const ProgrammeRow& row);
+    void onDaySelect(const ListRow& row);
 
     std::vector<std::string> dateArr;
+    std::unique_ptr<RowList> rows_;
 };

@@ -1,8 +1,8 @@
 #include "programme/SubTopic.h"
 
 #include "host/Globals.h"
-#include "host/GuardedList.h"
-#include "host/ProgrammeRow.h"
+#include "host/ListRow.h"
+#include "host/RowList.h"
 #include "model/ProgrammeModel.h"
 
 SubTopic::SubTopic() = default;
@@ -23,11 +23,11 @@ void SubTopic::build()
 
 void SubTopic::addcomponent()
 {
-    rows_ = std::make_unique<GuardedList>(child<rt::Container>("detailsholder_mc"), 20,
-        [this](rt::DisplayObject& row) { onClickDetails(static_cast<const ProgrammeRow&>(row)); });
+    rows_ = std::make_unique<RowList>(child<rt::Container>("detailsholder_mc"), RowList::Options { .guarded = true },
+        [this](const ListRow& row) { onClickDetails(row); });
     sessions_ = Globals::SESSION_ARR.value_or(std::vector<SessionEntry> {});
     rows_->addRows(sessions_, [](const SessionEntry& session, int index) {
-        auto row = std::make_shared<ProgrammeRow>("Session_Comp");
+        auto row = std::make_shared<ListRow>("Session_Comp");
         row->setField("time_txt", session.slot);
         row->makeBold("time_txt");
         row->setField("maintopic_txt", session.maintopic.value_or(""));
@@ -42,7 +42,7 @@ void SubTopic::addcomponent()
     child("loader_mc")->setVisible(false);
 }
 
-void SubTopic::onClickDetails(const ProgrammeRow& row)
+void SubTopic::onClickDetails(const ListRow& row)
 {
     // The row's own entry, not its texts read back: a session without an id must match no
     // talk, where an empty text would match talks whose parent id is empty.

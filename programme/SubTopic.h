@@ -6,8 +6,8 @@
 #include "host/Screen.h"
 #include "model/SessionEntry.h"
 
-class GuardedList;
-class ProgrammeRow;
+class RowList;
+class ListRow;
 
 // Screen 8, the session list of the chosen day and hall, in a TouchList; a tap on a session
 // lists its talks.
@@ -19,8 +19,8 @@ public:
 
 private:
     void addcomponent();
-    void onClickDetails(const ProgrammeRow& row);
+    void onClickDetails(const ListRow& row);
 
     std::vector<SessionEntry> sessions_;
-    std::unique_ptr<GuardedList> rows_;
+    std::unique_ptr<RowList> rows_;
 };

@@ -1,8 +1,8 @@
 #include "programme/TopicDetails.h"
 
 #include "host/Globals.h"
-#include "host/GuardedList.h"
-#include "host/ProgrammeRow.h"
+#include "host/ListRow.h"
+#include "host/RowList.h"
 
 TopicDetails::TopicDetails() = default;
 
@@ -16,13 +16,13 @@ void TopicDetails::build()
 
 void TopicDetails::addcomponent()
 {
-    rows_ = std::make_unique<GuardedList>(child<rt::Container>("detailsholder_mc"), 20,
-        [this](rt::DisplayObject& row) { onClickDetails(static_cast<const ProgrammeRow&>(row)); });
+    rows_ = std::make_unique<RowList>(child<rt::Container>("detailsholder_mc"), RowList::Options { .guarded = true },
+        [this](const ListRow& row) { onClickDetails(row); });
     talks_ = Globals::DETAILS_ARR.value_or(std::vector<DetailEntry> {});
     const std::string hall = Globals::HALLTEXT.value_or("");
     const std::string date = Globals::CDATE.value_or("");
     rows_->addRows(talks_, [&hall, &date](const DetailEntry& talk, int index) {
-        auto row = std::make_shared<ProgrammeRow>("Details_Comp");
+        auto row = std::make_shared<ListRow>("Details_Comp");
         row->setField("time_txt", talk.time);
         row->setField("subtitle_txt", talk.topic.value_or(""));
         row->makeBold("subtitle_txt");
@@ -41,7 +41,7 @@ void TopicDetails::addcomponent()
     });
 }
 
-void TopicDetails::onClickDetails(const ProgrammeRow& row)
+void TopicDetails::onClickDetails(const ListRow& row)
 {
     const DetailEntry& talk = talks_.at(static_cast<std::size_t>(row.index));
     Globals::DETAILS = talk.desc.value_or("");

@@ -6,8 +6,8 @@
 #include "host/Screen.h"
 #include "model/DetailEntry.h"
 
-class GuardedList;
-class ProgrammeRow;
+class RowList;
+class ListRow;
 
 // Screen 9, the talks of the chosen session, in a TouchList; a tap on a talk shows it in full.
 class TopicDetails : public Screen {
@@ -18,8 +18,8 @@ public:
 
 private:
     void addcomponent();
-    void onClickDetails(const ProgrammeRow& row);
+    void onClickDetails(const ListRow& row);
 
     std::vector<DetailEntry> talks_;
-    std::unique_ptr<GuardedList> rows_;
+    std::unique_ptr<RowList> rows_;
 };

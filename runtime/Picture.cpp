@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <list>
 
@@ -13,6 +14,22 @@
 namespace rt {
 
 namespace {
+
+// Larger pictures are refused before they are decoded: the venue map, the largest shipped,
+// has 6.8 million pixels.
+constexpr int MAX_SIDE = 8192;
+constexpr qint64 MAX_PIXELS = qint64(16) << 20;
+
+// The size that the file's header gives; a LayoutError when it is over the limits.
+void refuseOversized(const QString& file)
+{
+    const QSize size = QImageReader(file).size();
+    if (size.isValid()
+        && (size.width() > MAX_SIDE || size.height() > MAX_SIDE || qint64(size.width()) * size.height() > MAX_PIXELS))
+        throw LayoutError("picture: \"" + file.toStdString() + "\" is " + std::to_string(size.width()) + "x"
+            + std::to_string(size.height()) + " pixels, more than a picture may have (" + std::to_string(MAX_SIDE)
+            + " on a side, " + std::to_string(MAX_PIXELS) + " in all)");
+}
 
 // Decoded asset files, the most recently used first, so that a screen shown again does not
 // decode its pictures again: the venue map alone takes a seventh of a second. A picture shares
@@ -78,6 +95,7 @@ std::shared_ptr<Picture> Picture::fromAsset(const std::string& path)
     QString file = QString::fromStdString(path);
     if (QDir::isRelativePath(file))
         file = QString::fromStdString(Paths::assets() + "/") + file;
+    refuseOversized(file);
     QImage image = decode(file);
     if (image.isNull())
         throw LayoutError("picture: cannot read \"" + file.toStdString() + "\"");

@@ -16,7 +16,9 @@ public:
     ~Picture() override;
 
     // A PNG (or any format Qt reads) under the assets folder, e.g. "pictures/logo.png";
-    // an absolute path is taken as it is. A file that cannot be read is a LayoutError.
+    // an absolute path is taken as it is. A file that cannot be read, or whose header gives
+    // more than 8192 pixels on a side or 16 Mi pixels in all, is a LayoutError (the larger
+    // ones are refused before they are decoded).
     [[nodiscard]] static std::shared_ptr<Picture> fromAsset(const std::string& path);
 
     [[nodiscard]] int naturalWidth() const;

@@ -6,8 +6,10 @@
 #include <QHash>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <unordered_map>
@@ -126,6 +128,13 @@ TextFormat common(const TextFormat& a, const TextFormat& b)
 
 // Texts longer than this, or holding a line break, are kept in a document from the start.
 constexpr qsizetype MAX_PLAIN = 256;
+constexpr char16_t ELLIPSIS = u'\u2026';
+// Qt wraps a word wider than the line by first looking for the word's end on every line, which
+// costs the square of the word's length. Past this many characters without a break point a
+// word gets an invisible break (a zero-width space) before each further character, so that a
+// line costs what it shows; no word this long fits a field, so nothing that fits breaks anew.
+constexpr qsizetype MAX_UNBROKEN = 256;
+constexpr char16_t BREAK = u'\u200B';
 // Measured plain texts kept for reuse; many rows show the same texts.
 constexpr qsizetype MAX_MEASURES = 4096;
 
@@ -149,6 +158,70 @@ bool isPlainLine(const QString& text)
         }
     }
     return true;
+}
+
+// The text cut to room characters, the last of them an ellipsis, if it is longer (or as long,
+// when more text would follow it).
+QString capped(QString text, qsizetype room, bool more = false)
+{
+    if (text.size() < room || (text.size() == room && !more))
+        return text;
+    if (room <= 0)
+        return {};
+    qsizetype keep = room - 1;
+    if (keep > 0 && text.at(keep - 1).isHighSurrogate())
+        --keep;
+    text.truncate(keep);
+    text += QChar(ELLIPSIS);
+    return text;
+}
+
+// Where the text gets breaks of its own: before each character (each grapheme) that lies more
+// than MAX_UNBROKEN characters after the last place the line breaking would allow a break.
+// Only places at or after from count; the text before from is what lies in front of it.
+std::vector<qsizetype> breakPoints(const QString& text, qsizetype from = 0)
+{
+    std::vector<qsizetype> points;
+    if (text.size() <= MAX_UNBROKEN)
+        return points;
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+    qsizetype start = 0;
+    for (qsizetype end = lines.toNextBoundary(); end > 0; end = lines.toNextBoundary()) {
+        if (end - start > MAX_UNBROKEN) {
+            const qsizetype first = start + MAX_UNBROKEN;
+            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.constData() + start, end - start);
+            graphemes.setPosition(first - start);
+            if (!graphemes.isAtBoundary())
+                graphemes.toNextBoundary();
+            for (qsizetype at = graphemes.position(); at > 0 && start + at < end; at = graphemes.toNextBoundary())
+                if (start + at >= from)
+                    points.push_back(start + at);
+        }
+        start = end;
+    }
+    return points;
+}
+
+// The text with a break at each point, and where those breaks lie in the document (the text
+// starting at document position docStart).
+QString withBreaks(
+    QStringView text, const std::vector<qsizetype>& points, qsizetype textStart, int docStart, std::vector<int>& breaks)
+{
+    auto next = std::lower_bound(points.begin(), points.end(), textStart);
+    if (next == points.end() || *next >= textStart + text.size())
+        return text.toString();
+    QString out;
+    out.reserve(text.size() * 2);
+    qsizetype from = 0;
+    for (; next != points.end() && *next < textStart + text.size(); ++next) {
+        const qsizetype at = *next - textStart;
+        out += text.mid(from, at - from);
+        breaks.push_back(docStart + static_cast<int>(out.size()));
+        out += QChar(BREAK);
+        from = at;
+    }
+    out += text.mid(from);
+    return out;
 }
 
 std::unique_ptr<QTextDocument> newDocument()
@@ -226,18 +299,20 @@ struct TextField::Content {
     // The text itself when rich; for plain text, the drawing made from it.
     std::unique_ptr<QTextDocument> doc;
     bool rich = false;
+    // The document positions of the breaks it holds beyond the text, in order.
+    std::vector<int> breaks;
 
-    // Builds the document the way a field sets and formats its text.
-    void fill(QTextDocument& into) const
+    // Builds the document the way a field sets and formats its text (plain, or plain with breaks).
+    void fill(QTextDocument& into, const QString& text) const
     {
         QTextCursor cursor(&into);
         cursor.setBlockFormat(blockFormat(base));
         cursor.setBlockCharFormat(charFormat(base));
-        cursor.insertText(plain, charFormat(base));
-        if (!applied || plain.isEmpty())
+        cursor.insertText(text, charFormat(base));
+        if (!applied || text.isEmpty())
             return;
         cursor.setPosition(0);
-        cursor.setPosition(static_cast<int>(plain.size()), QTextCursor::KeepAnchor);
+        cursor.setPosition(static_cast<int>(text.size()), QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(charFormat(*applied));
         if (applied->align || applied->leading)
             cursor.mergeBlockFormat(blockFormat(*applied));
@@ -262,7 +337,7 @@ struct TextField::Content {
         // A new document each time: one that is cleared and filled again keeps part of the
         // layout of its last text (an empty line keeps the height of the font it had).
         const auto doc = newDocument();
-        fill(*doc);
+        fill(*doc, plain);
         Measure m = measure(*doc, wrap, width);
         if (measured.size() >= MAX_MEASURES)
             measured.clear();
@@ -300,6 +375,17 @@ std::string TextField::text() const
     if (!content_->rich)
         return content_->plain.toStdString();
     QString raw = content_->doc->toRawText();
+    if (!content_->breaks.empty()) {
+        QString text;
+        text.reserve(raw.size());
+        qsizetype from = 0;
+        for (int at : content_->breaks) {
+            text += QStringView(raw).mid(from, at - from);
+            from = at + 1;
+        }
+        text += QStringView(raw).mid(from);
+        raw = std::move(text);
+    }
     raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     raw.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return raw.toStdString();
@@ -307,7 +393,23 @@ std::string TextField::text() const
 
 int TextField::length() const
 {
-    return static_cast<int>(content_->rich ? content_->doc->characterCount() - 1 : content_->plain.size());
+    const Content& c = *content_;
+    return static_cast<int>(c.rich ? c.doc->characterCount() - 1 - static_cast<int>(c.breaks.size()) : c.plain.size());
+}
+
+int TextField::toDocument(int position) const
+{
+    const std::vector<int>& breaks = content_->breaks;
+    // Break i lies before the character that has breaks[i] - i characters of the text before it.
+    std::size_t low = 0, high = breaks.size();
+    while (low < high) {
+        const std::size_t mid = (low + high) / 2;
+        if (breaks[mid] - static_cast<int>(mid) <= position)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return position + static_cast<int>(low);
 }
 
 void TextField::makeRich()
@@ -317,7 +419,8 @@ void TextField::makeRich()
         return;
     if (!c.doc) {
         c.doc = newDocument();
-        c.fill(*c.doc);
+        c.breaks.clear();
+        c.fill(*c.doc, withBreaks(c.plain, breakPoints(c.plain), 0, 0, c.breaks));
     }
     c.rich = true;
     c.plain.clear();
@@ -328,10 +431,11 @@ void TextField::setText(const std::string& text)
     changed([&] {
         html_.clear();
         Content& c = *content_;
-        c.plain = QString::fromStdString(text);
+        c.plain = capped(QString::fromStdString(text), maxLength());
         c.base = defaultFormat_;
         c.applied.reset();
         c.doc.reset();
+        c.breaks.clear();
         c.rich = false;
         if (!isPlainLine(c.plain))
             makeRich();
@@ -342,7 +446,10 @@ void TextField::appendText(const std::string& text)
 {
     changed([&] {
         Content& c = *content_;
-        QString more = QString::fromStdString(text);
+        const int had = length();
+        if (had >= maxLength())
+            return;
+        QString more = capped(QString::fromStdString(text), maxLength() - had);
         if (!c.rich && !c.applied && c.base == defaultFormat_ && isPlainLine(c.plain + more)) {
             c.plain += more;
             c.doc.reset();
@@ -351,7 +458,17 @@ void TextField::appendText(const std::string& text)
         makeRich();
         QTextCursor cursor(c.doc.get());
         cursor.movePosition(QTextCursor::End);
-        cursor.insertText(more, charFormat(defaultFormat_));
+        // The word the text ends in may go on in what is appended: its breaks are found with
+        // the end of the last line in front.
+        QTextCursor before(cursor);
+        before.setPosition(
+            std::max(cursor.block().position(), cursor.position() - 2 * static_cast<int>(MAX_UNBROKEN) - 2),
+            QTextCursor::KeepAnchor);
+        // Without the breaks already made, so that they do not end the word.
+        const QString tail = before.selectedText().remove(QChar(BREAK));
+        const auto points = breakPoints(tail + more, tail.size());
+        cursor.insertText(
+            withBreaks(more, points, tail.size(), cursor.position(), c.breaks), charFormat(defaultFormat_));
     });
 }
 
@@ -363,6 +480,8 @@ void TextField::setHtmlText(const std::string& html)
         // cost the square of their runs. The new document has no layout yet; it is laid out
         // once, when measured.
         auto doc = newDocument();
+        std::vector<qsizetype> points;
+        std::vector<int> breaks;
         QTextCursor cursor(doc.get());
         cursor.beginEditBlock();
         cursor.setBlockFormat(blockFormat(defaultFormat_));
@@ -374,7 +493,23 @@ void TextField::setHtmlText(const std::string& html)
         };
         // Runs share their formats; each is turned into Qt's once.
         std::unordered_map<const TextFormat*, Made> made;
-        for (const auto& run : HtmlText::parse(html, defaultFormat_.size.value_or(24))) {
+        const auto runs = HtmlText::parse(html, defaultFormat_.size.value_or(24));
+        // The text of the runs up to where the field is full, and the breaks it needs.
+        std::vector<QString> pieces;
+        pieces.reserve(runs.size());
+        {
+            const qsizetype room = maxLength();
+            QString all;
+            for (std::size_t i = 0; i < runs.size() && all.size() < room; ++i) {
+                pieces.push_back(capped(QString::fromStdString(runs[i].text), room - all.size(), i + 1 < runs.size()));
+                all += pieces.back();
+            }
+            points = breakPoints(all);
+        }
+        breaks.clear();
+        qsizetype at = 0;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const auto& run = runs[i];
             auto [it, fresh] = made.try_emplace(run.format.get());
             if (fresh) {
                 it->second.format = defaultFormat_.mergedWith(*run.format);
@@ -382,7 +517,9 @@ void TextField::setHtmlText(const std::string& html)
                 it->second.block = blockFormat(it->second.format);
             }
             const Made& f = it->second;
-            QString piece = QString::fromStdString(run.text);
+            const QString piece = withBreaks(pieces[i], points, at, cursor.position(), breaks);
+            at += pieces[i].size();
+            pieces[i] = QString();
             qsizetype from = 0;
             for (;;) {
                 qsizetype nl = piece.indexOf(QLatin1Char('\n'), from);
@@ -398,6 +535,7 @@ void TextField::setHtmlText(const std::string& html)
         cursor.endEditBlock();
         Content& c = *content_;
         c.doc = std::move(doc);
+        c.breaks = std::move(breaks);
         c.rich = true;
         c.plain.clear();
         html_ = html;
@@ -420,8 +558,8 @@ void TextField::setTextFormat(const TextFormat& format, int begin, int end)
         }
         makeRich();
         QTextCursor cursor(c.doc.get());
-        cursor.setPosition(begin);
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        cursor.setPosition(toDocument(begin));
+        cursor.setPosition(toDocument(end), QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(charFormat(format));
         if (format.align || format.leading)
             cursor.mergeBlockFormat(blockFormat(format));
@@ -445,6 +583,7 @@ TextFormat TextField::textFormat(int begin, int end) const
         }
         return fromQt(chars, block);
     }
+    std::tie(begin, end) = std::pair { toDocument(begin), toDocument(end) };
     std::optional<TextFormat> shared;
     for (QTextBlock block = c.doc->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -535,6 +674,17 @@ double TextField::textHeight() const
     return textHeight_;
 }
 
+double TextField::maxScrollY() const { return std::max(0.0, textHeight() + 2 * GUTTER - boxHeight()); }
+
+void TextField::setScrollY(double y)
+{
+    const double clamped = std::clamp(y, 0.0, maxScrollY());
+    if (clamped == scrollY_)
+        return;
+    scrollY_ = clamped;
+    lookChanged();
+}
+
 int TextField::numLines() const
 {
     layOut();
@@ -571,7 +721,7 @@ const QTextDocument& TextField::drawnDocument() const
     Content& c = *content_;
     if (!c.doc) {
         c.doc = newDocument();
-        c.fill(*c.doc);
+        c.fill(*c.doc, c.plain);
     }
     setWrap(*c.doc, wordWrap_);
     setLayoutWidth(*c.doc, std::max(0.0, boxWidth_ - 2 * GUTTER));
@@ -587,7 +737,7 @@ void TextField::paintContent(QPainter& painter) const
     const QTextDocument& doc = drawnDocument();
     painter.save();
     painter.setClipRect(QRectF(0, 0, boxWidth_, boxHeight_), Qt::IntersectClip);
-    painter.translate(GUTTER, GUTTER);
+    painter.translate(GUTTER, GUTTER - scrollY_);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, QColor::fromRgb(defaultFormat_.color.value_or(0)));
     // Only the lines that reach into the area being repainted are drawn: a long text costs

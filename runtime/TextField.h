@@ -14,13 +14,21 @@ namespace rt {
 
 // A box of text: plain text or a small HTML subset (b, i, u, font with color/size/face, p, br;
 // other tags are dropped and their content kept, entities &amp; &lt; &gt; &quot; &apos; &nbsp;
-// and &#N; are decoded). Sizes are layout pixels. The box is what setWidth/setHeight set; with
-// automatic sizing the height (and without word wrap the width) follows the laid-out text.
+// and &#N; are decoded). Word wrap breaks a word that no line can hold anywhere. Sizes are
+// layout pixels. The box is what setWidth/setHeight set; with automatic sizing the height (and
+// without word wrap the width) follows the laid-out text.
 class TextField : public DisplayObject {
 public:
     enum class AutoSize { None, Left, Center, Right };
     // Space between the box and the text on every side.
     static constexpr double GUTTER = 2;
+    // The most characters a field holds: more could not be laid out or drawn in reasonable
+    // time. Longer text is cut and ends in an ellipsis. A field that does not wrap draws each
+    // line whole, however little of it shows, and holds less: text set while it does not wrap
+    // is cut at MAX_UNWRAPPED_LENGTH.
+    static constexpr int MAX_LENGTH = 1 << 20;
+    static constexpr int MAX_UNWRAPPED_LENGTH = 1 << 14;
+    [[nodiscard]] int maxLength() const { return wordWrap_ ? MAX_LENGTH : MAX_UNWRAPPED_LENGTH; }
 
     TextField();
     ~TextField() override;
@@ -68,6 +76,14 @@ public:
     [[nodiscard]] double textHeight() const;
     [[nodiscard]] int numLines() const;
 
+    // How far the text is scrolled up inside its box, in layout pixels: 0 shows its first
+    // line at the top; the box itself stays where it is.
+    [[nodiscard]] double scrollY() const { return scrollY_; }
+    // Kept within 0 and maxScrollY().
+    void setScrollY(double y);
+    // What of the text lies below the box: how far it can scroll.
+    [[nodiscard]] double maxScrollY() const;
+
     [[nodiscard]] Rect contentBounds() const override;
     [[nodiscard]] bool hitTestContent(Point local) const override;
     void paintContent(QPainter& painter) const override;
@@ -86,6 +102,8 @@ private:
     [[nodiscard]] const QTextDocument& drawnDocument() const;
     // Moves the text into a document of its own, for changes the plain form cannot hold.
     void makeRich();
+    // Where a character of the text lies in the document, which may hold breaks of its own.
+    [[nodiscard]] int toDocument(int position) const;
     // [begin, end) as setTextFormat reads it, within the text.
     [[nodiscard]] std::pair<int, int> span(int begin, int end) const;
     void changed(const std::function<void()>& change);
@@ -101,6 +119,7 @@ private:
     mutable int layoutCount_ = 0;
     // How far an automatic width moved the edge that the box does not keep.
     mutable double grown_ = 0;
+    double scrollY_ = 0;
     bool wordWrap_ = false;
     bool multiline_ = false;
     bool selectable_ = true;

@@ -50,6 +50,9 @@ QJsonObject describe(const DisplayObject& o)
         j["bold"] = f.bold.value_or(false);
         j["textColor"] = hex(t->textColor());
         j["fontSize"] = f.size ? QJsonValue(*f.size) : QJsonValue(QJsonValue::Null);
+        // Only where the text scrolls inside its field.
+        if (t->maxScrollY() > 0)
+            j["scrollY"] = t->scrollY();
     }
     if (const auto* c = dynamic_cast<const Container*>(&o)) {
         QJsonArray children;

@@ -23,13 +23,15 @@ base="$(sed -n 's/^listening on //p' "$serverlog" | head -n 1)"
 [ -n "$base" ] || { echo "the local conference server did not start; see $serverlog" >&2; exit 1; }
 echo "local conference server at $base"
 
+# The local server's own settings (its backend keys and push sender among them), with the
+# port it was given.
 config="$build/run.ini"
 sed -e "/^\\[server\\]/,/^\\[/ s#^url = .*#url = ${base}#" \
     -e "s#^feed_url = .*#feed_url = ${base}web/morvil2017/api/request.php?type=cme-live#" \
     -e "s#^root_url = .*#root_url = ${base}#" \
     -e "/^\\[backend\\]/,/^\\[/ s#^url = .*#url = ${base}backend/#" \
     -e "/^\\[push\\]/,/^\\[/ s#^url = .*#url = ${base}push/#" \
-    "$root/assets/config/app.ini" >"$config"
+    "$root/server/local-app.ini" >"$config"
 # The sample conference's opening day has passed; count down to a day ahead so the
 # countdown of the demo runs (set RUN_COUNTDOWN_DATE to choose another).
 countdown="${RUN_COUNTDOWN_DATE:-$(date -d '+75 days' +%Y-%m-%d)}"

@@ -29,11 +29,14 @@ public:
     // Whether a comma-separated header value (Connection) holds the token, in any case.
     [[nodiscard]] static bool hasToken(const QByteArray& value, const char* token);
     void setRefusalSink(RefusalSink sink) { refused_ = std::move(sink); }
-    // For connections made from then on.
+    // For connections made from then on; set before listening.
     void setLimits(int maxConnections, int idleTimeoutMs)
     {
         maxConnections_ = qMax(1, maxConnections);
         idleTimeoutMs_ = qMax(1, idleTimeoutMs);
+        // A flood of connections waits in the kernel's queue rather than losing a newcomer's
+        // first packet to it (which would cost the newcomer seconds of retrying).
+        setListenBacklogSize(maxConnections_);
     }
 
 protected:

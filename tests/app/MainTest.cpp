@@ -193,11 +193,13 @@ TEST_P(BackKeyOnArm, TheBackButtonLeadsWhereTheKeyDoes)
     AppFixture app;
     // The contact screen's back button answers only once its page has loaded from the server.
     const bool waitsForPage = GetParam().from == Screens::CONTACT;
-    if (waitsForPage)
+    if (waitsForPage) {
         ASSERT_TRUE(app.startServer());
+    }
     Main& host = app.startApp();
-    if (waitsForPage)
+    if (waitsForPage) {
         ASSERT_TRUE(app.waitForScreen(Screens::HOME));
+    }
     host.showScreen(GetParam().from);
     if (waitsForPage) {
         ASSERT_TRUE(waitUntil(

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <random>
@@ -18,17 +19,74 @@ namespace {
 // Random taps, drags and keys over every screen of the real binary, under the sanitizers,
 // against the local server. The run is one long script; the app is started again wherever it
 // stops early (the back key on the home screen closes it, a tap on a name that is not shown
-// ends the script), so the whole script is played. The seed is printed; set
-// RANDOM_INPUT_SEED to play a failing run again.
+// ends the script), so the whole script is played. One run plays against a server whose
+// feed and notices are padded with elements that are not records and with long values.
+//
+// The test command plays a fixed set of seeds, so that a red run is red again on replay.
+// RANDOM_INPUT_SEED=N plays the runs from base N (the seed each run prints), =clock from the
+// time of day; RANDOM_INPUT_ACTIONS sets the actions per run. The longer clock-seeded run is
+// the CTest label "random" (ctest -L random), outside the default run.
 
-constexpr int ACTIONS_PER_RUN = 600;
-constexpr int RUNS = 5;
+constexpr std::uint64_t FIXED_BASE_SEED = 20171012;
+constexpr int DEFAULT_ACTIONS_PER_RUN = 600;
 
 std::uint64_t baseSeed()
 {
-    if (const char* given = std::getenv("RANDOM_INPUT_SEED"))
-        return std::strtoull(given, nullptr, 10);
-    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000007u;
+    const char* given = std::getenv("RANDOM_INPUT_SEED");
+    if (!given || !*given)
+        return FIXED_BASE_SEED;
+    if (std::string(given) == "clock")
+        return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000007u;
+    return std::strtoull(given, nullptr, 10);
+}
+
+int actionsPerRun()
+{
+    const char* given = std::getenv("RANDOM_INPUT_ACTIONS");
+    const int actions = given ? std::atoi(given) : 0;
+    return actions > 0 ? actions : DEFAULT_ACTIONS_PER_RUN;
+}
+
+std::string repeated(const std::string& unit, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += unit;
+    return out;
+}
+
+// The sample data with its feed and notices padded: every other element of the feed is no
+// record (numbers, arrays, empty objects), a long run of zeros ends it, and the notices
+// document holds thousands of elements that are not notices and one notice of 2,000
+// characters. The app must read them all within its bounds and still show every screen.
+bool writeHostileData(const QString& folder)
+{
+    const QDir sample(QStringLiteral(CONF_SERVER_DATA_DIR));
+    for (const QString& name : sample.entryList(QDir::Files))
+        if (!QFile::copy(sample.filePath(name), folder + "/" + name))
+            return false;
+    if (!QDir().mkpath(folder + "/site/map")
+        || !QFile::copy(sample.filePath("site/map/Morvil_Contact.html"), folder + "/site/map/Morvil_Contact.html"))
+        return false;
+    auto rewrite = [&](const QString& name, const std::function<QByteArray(QByteArray)>& change) {
+        QFile file(folder + "/" + name);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray changed = change(file.readAll());
+        file.close();
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(changed) == changed.size();
+    };
+    const bool feed = rewrite("programme.json", [](QByteArray text) {
+        text.replace("\n },", "\n }, 0, [[]], {}, \"x\", null, [0,[0]],");
+        const qsizetype end = text.lastIndexOf(']');
+        return text.left(end) + QByteArray::fromStdString(", " + repeated("0,", 200000) + "[]]");
+    });
+    const bool notices = rewrite("Notification.xml", [](QByteArray text) {
+        const QByteArray padding = QByteArray::fromStdString(repeated("<a/><b x=\"1\"><notifications/></b>", 5000)
+            + "<notifications body=\"" + repeated("Long notice text ", 118) + "\" Pdate=\"10/11/2017 7:30:00 AM\" />");
+        return text.replace("</NewDataSet>", padding + "</NewDataSet>");
+    });
+    return feed && notices;
 }
 
 // What a random tap can aim at by name: the buttons of every layout and the list items.
@@ -108,23 +166,37 @@ bool sanitizerReport(const std::string& output)
     return output.find("Sanitizer") != std::string::npos || output.find("runtime error:") != std::string::npos;
 }
 
-class RandomInput : public testing::TestWithParam<int> { };
+struct RandomRun {
+    const char* name;
+    int offset; // the run's seed is the base seed plus this
+    bool hostileData;
+};
+
+class RandomInput : public testing::TestWithParam<RandomRun> { };
 
 } // namespace
 
 TEST_P(RandomInput, TapsDragsAndKeysNeverCrashTheApp)
 {
-    LocalServer server;
-    ASSERT_TRUE(server.start()) << server.error();
+    const RandomRun& params = GetParam();
     QTemporaryDir dir;
+    const QString data = dir.filePath("data");
+    if (params.hostileData) {
+        ASSERT_TRUE(QDir().mkpath(data) && writeHostileData(data));
+    }
+    LocalServer server(params.hostileData ? data.toStdString() : std::string());
+    ASSERT_TRUE(server.start()) << server.error();
     const std::string config = dir.filePath("app.ini").toStdString();
     ASSERT_TRUE(testsupport::writeConfig(config, server.baseUrl()));
     const std::string marks = dir.filePath("marks").toStdString();
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(marks)));
 
-    const std::uint64_t seed = baseSeed() + static_cast<std::uint64_t>(GetParam());
-    std::cout << "random input: seed " << seed << " (RANDOM_INPUT_SEED=" << seed - GetParam() << ")" << std::endl;
-    const auto script = randomScript(seed, ACTIONS_PER_RUN, tapTargets(), marks);
+    const std::uint64_t base = baseSeed();
+    const std::uint64_t seed = base + static_cast<std::uint64_t>(params.offset);
+    const int actions = actionsPerRun();
+    std::cout << "random input: seed " << seed << " (RANDOM_INPUT_SEED=" << base << " RANDOM_INPUT_ACTIONS=" << actions
+              << " --gtest_filter='*RandomInput*" << params.name << "')" << std::endl;
+    const auto script = randomScript(seed, actions, tapTargets(), marks);
     const QRegularExpression failedLine("script line (\\d+): (.*)");
 
     std::size_t from = 0; // where the next start begins in the script
@@ -161,9 +233,12 @@ TEST_P(RandomInput, TapsDragsAndKeysNeverCrashTheApp)
         from += line - 1;
         ++missedTaps;
     }
-    std::cout << "random input: " << ACTIONS_PER_RUN << " actions in " << starts << " starts (" << closedByBack
+    std::cout << "random input: " << actions << " actions in " << starts << " starts (" << closedByBack
               << " closed by the back key, " << missedTaps << " after a tap on a name not shown); " << seen.size()
               << " distinct log lines" << std::endl;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomInput, testing::Range(0, RUNS));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomInput,
+    testing::Values(RandomRun { "First", 0, false }, RandomRun { "Second", 1, false }, RandomRun { "Third", 2, false },
+        RandomRun { "HostileData", 3, true }),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -107,7 +107,9 @@ TEST_F(AccomodationTest, RowActionsHandTheOpenerTheRowsTextsAsTheyStand)
     EXPECT_EQ(liveViews(), 0);
 }
 
-TEST_F(AccomodationTest, APressDraggedAndLiftedOverTheSameControlTriggersIt)
+// A press that has become a drag of the list is a tap on nothing, even when it is lifted over
+// the control it began on (which moved with the finger).
+TEST_F(AccomodationTest, APressDraggedAndLiftedOverTheSameControlTriggersNothing)
 {
     show();
     const auto shown = rows();
@@ -121,7 +123,7 @@ TEST_F(AccomodationTest, APressDraggedAndLiftedOverTheSameControlTriggersIt)
     const rt::Rect moved = button->stageBounds();
     EXPECT_LT(moved.y, b.y); // the list followed the finger
     app.stage->pointerUp({ start.x, moved.y + moved.height / 2 });
-    EXPECT_EQ(opened(), std::vector<std::string> { "tel:" + shown[1]->text("phone_txt") });
+    EXPECT_EQ(opened(), std::vector<std::string> {});
 }
 
 TEST_F(AccomodationTest, ASecondMapReplacesTheFirstAndOneCloseLeavesNone)

@@ -82,16 +82,16 @@ protected:
         return waitUntil([&] { return condition() && !repliesOpen(); });
     }
     // The rows of the list shown now.
-    [[nodiscard]] std::vector<std::shared_ptr<ProgrammeRow>> agenda() const { return rows("detailsholder_mc"); }
-    [[nodiscard]] static bool removeShown(const ProgrammeRow& row)
+    [[nodiscard]] std::vector<std::shared_ptr<ListRow>> agenda() const { return rows("detailsholder_mc"); }
+    [[nodiscard]] static bool removeShown(const ListRow& row)
     {
         return row.child("wish_mc2")->visible() && !row.child("wish_mc1")->visible();
     }
-    [[nodiscard]] static bool addShown(const ProgrammeRow& row)
+    [[nodiscard]] static bool addShown(const ListRow& row)
     {
         return row.child("wish_mc1")->visible() && !row.child("wish_mc2")->visible();
     }
-    void tapIn(const ProgrammeRow& row, const std::string& child) { app.tapObject(*row.child(child)); }
+    void tapIn(const ListRow& row, const std::string& child) { app.tapObject(*row.child(child)); }
 };
 
 TEST_F(MySessionScreen, EntryFetchesTheDocumentAndListsEveryItem)
@@ -132,7 +132,7 @@ TEST_F(MySessionScreen, EntryFetchesTheDocumentAndListsEveryItem)
     const auto shown = agenda();
     ASSERT_EQ(shown.size(), std::size(expected));
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        const ProgrammeRow& row = *shown[i];
+        const ListRow& row = *shown[i];
         const Expected& e = expected[i];
         EXPECT_EQ((Strings { text(row, "starttime_txt"), text(row, "time_txt"), text(row, "subtitle_txt"),
                       text(row, "hall_txt"), text(row, "details_txt"), text(row, "cid_txt"), text(row, "date_txt") }),
@@ -143,8 +143,9 @@ TEST_F(MySessionScreen, EntryFetchesTheDocumentAndListsEveryItem)
         EXPECT_FALSE(row.child("details_bg")->tint()) << "personal rows are not tinted";
         EXPECT_FALSE(row.field("subtitle_txt")->textFormat().bold.value_or(false));
         EXPECT_EQ(text(row, "chair_txt"), "") << "left as drawn";
-        if (i > 0)
+        if (i > 0) {
             EXPECT_DOUBLE_EQ(row.y(), shown[i - 1]->y() + shown[i - 1]->height() + 20);
+        }
     }
     EXPECT_DOUBLE_EQ(shown[0]->y(), 0);
 
@@ -286,6 +287,7 @@ TEST_F(MySessionScreen, TalkDetailsShowTheItemsFactsAndBackLeadsToTheList)
         ASSERT_EQ(app.main->currentScreen(), Screens::TALK_DETAILS) << o.title;
         EXPECT_EQ(text(screen(), "title_txt"), o.title);
         EXPECT_EQ(facts(), o.facts) << o.title;
+        EXPECT_FALSE(screen().child("chair_label_txt")->visible()) << "an item has no chair persons";
         if (o.key)
             EXPECT_TRUE(platform::Application::instance().pressKey("back"));
         else
@@ -300,6 +302,7 @@ TEST_F(MySessionScreen, TalkDetailsShowTheItemsFactsAndBackLeadsToTheList)
     app.tapObject(*rows("detailsholder_mc")[0]);
     ASSERT_EQ(app.main->currentScreen(), Screens::TALK_DETAILS);
     EXPECT_EQ(facts(), talk);
+    EXPECT_TRUE(screen().child("chair_label_txt")->visible());
     app.tap("back_btn");
     EXPECT_EQ(app.main->currentScreen(), Screens::TALK_LIST);
 }

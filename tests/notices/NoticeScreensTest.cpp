@@ -46,7 +46,7 @@ protected:
     {
         return screen().child<rt::Container>("scroller_mc");
     }
-    [[nodiscard]] std::vector<std::shared_ptr<ProgrammeRow>> noticeRows() const { return rows("scroller_mc"); }
+    [[nodiscard]] std::vector<std::shared_ptr<ListRow>> noticeRows() const { return rows("scroller_mc"); }
 
     // The rows show these texts, in order, the title bold and as plain characters.
     void expectRows(const std::vector<Shown>& expected) const
@@ -58,8 +58,9 @@ protected:
             EXPECT_EQ(row.symbol(), "Notification_Comp");
             EXPECT_EQ(text(row, "title_txt"), expected[i].title) << i;
             EXPECT_TRUE(row.field("title_txt")->htmlText().empty()) << i;
-            if (*expected[i].title)
+            if (*expected[i].title) {
                 EXPECT_TRUE(bold(row, "title_txt")) << i;
+            }
             EXPECT_EQ(text(row, "date_txt"), expected[i].date) << i;
             EXPECT_EQ(text(row, "time_txt"), expected[i].time) << i;
         }

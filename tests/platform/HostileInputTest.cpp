@@ -95,6 +95,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, Hostile,
         HostileCase { "JsonMixed1000000", readJson, [] { return nestedJson(500000, "[{\"k\":", "}]"); }, false }),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(XmlEntities, ADeclaredEntityIsRefusedBeforeAnyReferenceExpands)
+{
+    // 0.4 MB that would expand to 400 MB: one 4 KB entity referenced 100,000 times.
+    const std::string text = "<!DOCTYPE notices [<!ENTITY big \"" + std::string(4096, 'x') + "\">]><notices>"
+        + repeat("<notifications body=\"&big;\"/>", 100000) + "</notices>";
+    std::string error;
+    EXPECT_FALSE(XmlDocument::parse(text, &error));
+    EXPECT_NE(error.find("declares entities"), std::string::npos) << error;
+}
+
 TEST(XmlTree, AMillionLevelsFreeWithoutExhaustingTheStack)
 {
     // The reader never builds a tree this deep; the tree's release does not rely on that.
@@ -105,7 +115,7 @@ TEST(XmlTree, AMillionLevelsFreeWithoutExhaustingTheStack)
     for (int level = 1; level < 1000000; ++level) {
         auto child = std::make_shared<platform::XmlNode>();
         child->name = "a";
-        last->content.push_back({ child, {}, false });
+        last->content.push_back({ child, nullptr });
         last = child.get();
         if (level == 500000)
             kept = child;

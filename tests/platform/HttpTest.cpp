@@ -379,6 +379,8 @@ TEST_F(HttpTest, EveryLoadThatGivesNoWholeAnswerIsAnIoError)
             socket->write(answer("Content-Encoding: br\r\n", "<notices/>"));
         } else if (path == "/klingon") {
             socket->write(answer("Content-Type: text/xml; charset=x-klingon\r\n", "<notices/>"));
+        } else if (path == "/found") { // a redirect that leads to an answer
+            socket->write("HTTP/1.1 302 Found\r\nLocation: /streamed\r\nContent-Length: 0\r\n\r\n");
         } else if (path == "/streamed") {
             socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n<notices/>");
             socket->disconnectFromHost();
@@ -416,11 +418,16 @@ TEST_F(HttpTest, EveryLoadThatGivesNoWholeAnswerIsAnIoError)
         EXPECT_NE(outcome.error.find(c.error), std::string::npos) << c.name << ": " << outcome.error;
     }
 
-    // A body that ends with its connection is whole, and arrives as it was sent.
-    Outcome streamed;
-    Http::get(scripted.url("/streamed"), streamed.onComplete(), streamed.onError());
-    ASSERT_TRUE(waitUntil([&] { return streamed.done(); }));
-    EXPECT_EQ(streamed.body, "<notices/>") << streamed.error;
+    // A body that ends with its connection is whole, and arrives as it was sent; a redirect
+    // is followed to it, for a fetch and for a form.
+    for (const char* path : { "/streamed", "/found" }) {
+        Outcome fetched, posted;
+        Http::get(scripted.url(path), fetched.onComplete(), fetched.onError());
+        Http::post(scripted.url(path), { { "action", "add" } }, posted.onComplete(), posted.onError());
+        ASSERT_TRUE(waitUntil([&] { return fetched.done() && posted.done(); })) << path;
+        EXPECT_EQ(fetched.body, "<notices/>") << path << ": " << fetched.error;
+        EXPECT_EQ(posted.body, "<notices/>") << path << ": " << posted.error;
+    }
 }
 
 TEST(HttpFileTest, ShippedFileOverTheLimitIsAnIoError)

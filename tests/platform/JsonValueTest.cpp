@@ -82,7 +82,7 @@ TEST(JsonValueTest, RecordsGiveFieldTextsAsTheProgrammeReadsThem)
     ASSERT_TRUE(feed);
     ASSERT_TRUE(feed->isArray());
     ASSERT_EQ(feed->size(), 2u);
-    const JsonValue& record = feed->items()[0];
+    const JsonValue record = feed->items()[0];
     EXPECT_EQ(record.fieldText("TID"), "7");
     EXPECT_EQ(record.fieldText("TID"), record.fieldText("parent_cat_id"));
     EXPECT_EQ(record.fieldText("panel_members"), std::nullopt);
@@ -111,4 +111,30 @@ TEST(JsonValueTest, JsonTextReadsBackAsTheSameValue)
 TEST(JsonValueTest, DeepNestingFailsInsteadOfExhaustingTheStack)
 {
     EXPECT_FALSE(JsonValue::parse(std::string(100000, '[')));
+}
+
+TEST(JsonValueTest, ValuesInsideADocumentAndBuiltFromOthers)
+{
+    auto doc = JsonValue::parse(R"({"a":{"b":[1,{"c":"d"},[]],"s":"x"},"e":2,"a":"second"})");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->size(), 3u);
+    const auto b = doc->member("a")->member("b");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->size(), 3u);
+    EXPECT_EQ(b->items()[1].fieldText("c"), "d");
+    EXPECT_EQ(b->items()[2].toJson(), "[]");
+    EXPECT_EQ(doc->member("e")->text(), "2");
+    EXPECT_TRUE(doc->member("a")->isObject()); // the first member of a name
+    std::vector<std::string> seen;
+    b->forEachItem([&](const JsonValue& item) { seen.push_back(item.toJson()); });
+    EXPECT_EQ(seen, (std::vector<std::string> { "1", R"({"c":"d"})", "[]" }));
+
+    // Built values copy what they are made of, from any document.
+    const JsonValue built = JsonValue::object({ { "inner", *doc->member("a") },
+        { "list",
+            JsonValue::array(
+                { JsonValue::number(0.5), JsonValue::string("q\""), JsonValue::boolean(true), JsonValue() }) } });
+    EXPECT_EQ(built.toJson(), R"({"inner":{"b":[1,{"c":"d"},[]],"s":"x"},"list":[0.5,"q\"",true,null]})");
+    EXPECT_EQ(JsonValue::parse(built.toJson())->toJson(), built.toJson());
+    EXPECT_EQ(built.member("inner")->member("s")->text(), "x");
 }

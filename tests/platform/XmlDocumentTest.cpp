@@ -32,6 +32,10 @@ const ParseCase kParseCases[] = {
     { "MarkupOfAnHtmlPage", "<html><body><br></body></html>", false, 0 },
     { "UndefinedEntity", "<a>&nbsp;</a>", false, 0 },
     { "BareAmpersandInAttribute", "<h><option website=\"https://x.example/?a=1&b=2\"/></h>", true, 1 },
+    { "DocumentTypeWithoutEntities", "<!DOCTYPE a><a><b/></a>", true, 1 },
+    { "InternalEntity", "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", false, 0 },
+    { "InternalEntityNotReferenced", "<!DOCTYPE a [<!ENTITY e \"x\">]><a/>", false, 0 },
+    { "ParameterEntity", "<!DOCTYPE a [<!ENTITY % p \"x\">]><a/>", false, 0 },
     { "CharacterReferences", "<a t=\"&#65;&#x42;\">&amp; &lt; & bare</a>", true, 0 },
 };
 
@@ -107,4 +111,46 @@ TEST(XmlDocumentTest, XmlTextFormOfAnElementList)
     auto again = XmlDocument::parse(doc->rootChildren("notifications")[0].toXmlString());
     ASSERT_TRUE(again);
     EXPECT_EQ(again->root()->attributeText("body"), "Lunch <12:30> & \"coffee\"");
+}
+
+// A reader of records keeps the elements on its path and, of the records, their attributes and
+// text; everything else is dropped as it is read, and what parses is what the whole tree parses.
+TEST(XmlDocumentTest, RecordsOnlyAreKept)
+{
+    const std::string text = R"(<?xml version="1.0"?>
+<root note="r">
+  <a/><b><notifications body="nested"/></b>
+  <notifications body="one" Pdate="7/4/20 9:30 AM">first<note>dropped</note> part<![CDATA[ <cdata> ]]></notifications>
+  <calender date="d">
+    <topic><subtopic CID="1"><x/></subtopic><other/><subtopic CID="2"/></topic>
+    <subtopic CID="stray"/>
+  </calender>
+  <notifications body="two"/>
+</root>)";
+    auto notices = XmlDocument::parse(text, { "notifications" });
+    ASSERT_TRUE(notices);
+    ASSERT_EQ(notices->root()->children().size(), 2u);
+    const XmlElement first = notices->rootChildren("notifications")[0];
+    EXPECT_EQ(first.attributes(),
+        (std::vector<std::pair<std::string, std::string>> { { "body", "one" }, { "Pdate", "7/4/20 9:30 AM" } }));
+    EXPECT_TRUE(first.children().empty());
+    EXPECT_EQ(first.text(), "first part <cdata> ");
+    EXPECT_EQ(notices->root()->attributeText("note"), "r");
+
+    auto programme = XmlDocument::parse(text, { "calender", "topic", "subtopic" });
+    ASSERT_TRUE(programme);
+    ASSERT_EQ(programme->root()->children().size(), 1u);
+    const auto calender = programme->rootChildren("calender")[0];
+    ASSERT_EQ(calender.children().size(), 1u);
+    const auto items = calender.children("topic")[0].children();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].attributeText("CID"), "1");
+    EXPECT_TRUE(items[0].children().empty());
+    EXPECT_EQ(items[1].attributeText("CID"), "2");
+
+    // The same verdict as the whole tree, on broken markup inside a dropped element too.
+    for (const char* broken : { "<r><a><b></a></r>", "<r><notifications><x></notifications></r>", "<r/><r/>" }) {
+        EXPECT_FALSE(XmlDocument::parse(broken)) << broken;
+        EXPECT_FALSE(XmlDocument::parse(broken, { "notifications" })) << broken;
+    }
 }

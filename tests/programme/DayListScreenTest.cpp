@@ -32,7 +32,7 @@ TEST_F(ProgrammeScreens, OneRowPerDayInFeedOrderTintedByPosition)
         EXPECT_DOUBLE_EQ(days[i]->y(), (days[i]->height() + 20) * i);
         EXPECT_DOUBLE_EQ(days[i]->x(), 0);
     }
-    EXPECT_EQ(Globals::PROGRAMME_JSON_DATA->size(), 9u);
+    EXPECT_EQ(Globals::PROGRAMME_JSON_DATA->size(), 4u); // the records; the other elements are dropped
 
     // Showing the day list again starts over: the loader and no rows until its own reply.
     show(Screens::DAY_LIST);
@@ -61,7 +61,7 @@ TEST_F(ProgrammeScreens, ReplyAfterLeavingStoresTheFeedAndBuildsNothing)
     show(Screens::HOME);
     ASSERT_TRUE(feedHandled());
     ASSERT_TRUE(Globals::PROGRAMME_JSON_DATA.has_value());
-    EXPECT_EQ(Globals::PROGRAMME_JSON_DATA->size(), 9u);
+    EXPECT_EQ(Globals::PROGRAMME_JSON_DATA->size(), 4u); // the records; the other elements are dropped
     EXPECT_EQ(app.main->currentScreen(), Screens::HOME);
     EXPECT_TRUE(rows().empty());
 }
@@ -96,7 +96,7 @@ TEST_P(BadReplies, NoRowsAndTheButtonsStillWork)
     EXPECT_EQ(loaderShown(), c.loaderAfter);
     EXPECT_TRUE(rows().empty());
     ASSERT_TRUE(Globals::PROGRAMME_JSON_DATA.has_value());
-    EXPECT_EQ(Globals::PROGRAMME_JSON_DATA->size(), c.feedReplaced ? 0u : 9u);
+    EXPECT_EQ(Globals::PROGRAMME_JSON_DATA->size(), c.feedReplaced ? 0u : 4u);
 
     app.tap("back_btn");
     EXPECT_EQ(app.main->currentScreen(), Screens::HOME);

@@ -5,8 +5,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <functional>
+
 #include "ProgrammeScreenFixture.h"
 #include "runtime/Stage.h"
+#include "runtime/TreeDump.h"
 
 namespace {
 
@@ -18,10 +24,10 @@ std::string longTextsFeed()
 }
 
 // Each row starts the list's gap below the bottom of the row before it.
-void expectEachBelowTheOneBefore(const std::vector<std::shared_ptr<ProgrammeRow>>& rows, const char* list)
+void expectEachBelowTheOneBefore(const std::vector<std::shared_ptr<ListRow>>& rows, const char* list)
 {
     for (std::size_t i = 0; i + 1 < rows.size(); ++i)
-        EXPECT_DOUBLE_EQ(rows[i + 1]->y(), rows[i]->y() + rows[i]->height() + ProgrammeRow::ROW_GAP)
+        EXPECT_DOUBLE_EQ(rows[i + 1]->y(), rows[i]->y() + rows[i]->height() + ListRow::ROW_GAP)
             << list << ": row " << i + 1 << " is not below row " << i;
 }
 
@@ -29,8 +35,8 @@ class LongTexts : public ProgrammeScreens {
 protected:
     void SetUp() override { startWith(longTextsFeed()); }
 
-    // Day 1, its first hall, its first session, its first talk: the rows met on the way.
-    void walkToTalkDetails()
+    // Day 1, its first hall, that session, its first talk: the rows met on the way.
+    void walkToTalkDetails(std::size_t session = 0)
     {
         show(Screens::DAY_LIST);
         ASSERT_TRUE(waitUntil([&] { return rows("dayholder_mc").size() == 2; }));
@@ -41,18 +47,22 @@ protected:
         app.tapObject(*halls[0]);
         sessions = rows("detailsholder_mc");
         ASSERT_EQ(sessions.size(), 2u);
-        app.tapObject(*sessions[0]);
+        app.tapObject(*sessions[session]);
         talks = rows("detailsholder_mc");
-        ASSERT_EQ(talks.size(), 2u);
-        app.tapObject(*talks[0]);
+        ASSERT_FALSE(talks.empty());
+        // Near its top: a talk row with a long description runs past the screen.
+        const rt::Rect b = talks[0]->stageBounds();
+        app.stage->pointerDown({ b.x + b.width / 2, b.y + 40 });
+        app.stage->pointerUp({ b.x + b.width / 2, b.y + 40 });
         ASSERT_EQ(app.main->currentScreen(), Screens::TALK_DETAILS);
     }
-    std::vector<std::shared_ptr<ProgrammeRow>> days, halls, sessions, talks;
+    std::vector<std::shared_ptr<ListRow>> days, halls, sessions, talks;
 };
 
 TEST_F(LongTexts, RowsOfEveryListStandEachBelowTheOneBefore)
 {
     walkToTalkDetails();
+    ASSERT_EQ(talks.size(), 2u);
     // The long texts did make the first rows taller than drawn.
     EXPECT_GT(days[0]->height(), days[1]->height());
     EXPECT_GT(halls[0]->height(), halls[1]->height());
@@ -93,6 +103,54 @@ TEST_F(LongTexts, TalkDetailsKeepTheTitleWholeAndEveryTextWithinTheScreen)
         std::dynamic_pointer_cast<rt::Container>(app.stage->findByName("scroller_txt"))->childAt(0));
     ASSERT_TRUE(description);
     EXPECT_LE(description->stageBounds().right(), rt::Stage::WIDTH);
+}
+
+// The first object of the dump for which found holds, depth first.
+QJsonObject findInDump(const QJsonObject& node, const std::function<bool(const QJsonObject&)>& found)
+{
+    if (found(node))
+        return node;
+    for (const auto& child : node.value("children").toArray())
+        if (QJsonObject hit = findInDump(child.toObject(), found); !hit.isEmpty())
+            return hit;
+    return {};
+}
+
+double dumpBottom(const QJsonObject& node)
+{
+    const QJsonObject b = node.value("bounds").toObject();
+    return b.value("y").toDouble() + b.value("height").toDouble();
+}
+
+TEST_F(LongTexts, TheLastLineOfADescriptionUnderATallHeaderCanBeBroughtOnScreen)
+{
+    // A title of many lines, twelve chair persons and a long time leave the description
+    // less room than a few lines below them.
+    walkToTalkDetails(1);
+    // Drag the list up, well past its end, in steps of a finger.
+    const rt::Point start { 540, 1800 };
+    app.stage->pointerDown(start);
+    for (double y = start.y; y > start.y - 8000; y -= 50)
+        app.stage->pointerMove({ start.x, y });
+    app.stage->pointerUp({ start.x, start.y - 8000 });
+
+    const QJsonObject tree
+        = QJsonDocument::fromJson(QByteArray::fromStdString(rt::TreeDump::toJson(*app.stage, Screens::TALK_DETAILS)))
+              .object();
+    const QJsonObject list
+        = findInDump(tree, [](const QJsonObject& o) { return o.value("name").toString() == "scroller_mc"; });
+    const QJsonObject text = findInDump(tree, [](const QJsonObject& o) {
+        return o.value("kind").toString() == "text"
+            && o.value("text").toString().endsWith("The last line of the description.");
+    });
+    ASSERT_FALSE(list.isEmpty());
+    ASSERT_FALSE(text.isEmpty());
+    const double listTop = list.value("bounds").toObject().value("y").toDouble();
+    const double visibleBottom = std::min(dumpBottom(list), rt::Stage::HEIGHT);
+    const double lastLine = text.value("fontSize").toDouble() * 1.5;
+    EXPECT_LE(dumpBottom(list), rt::Stage::HEIGHT) << "the list ends on the screen";
+    EXPECT_LE(dumpBottom(text), visibleBottom) << "the last line is above the bottom of what shows";
+    EXPECT_GE(dumpBottom(text) - lastLine, listTop) << "and below the top of the list";
 }
 
 } // namespace

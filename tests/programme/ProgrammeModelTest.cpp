@@ -78,8 +78,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseFeed,
         ReplyCase { "Object", R"({"session_date":"A","hall_name":"X"})", true, 0 },
         ReplyCase { "Number", "42", true, 0 }, ReplyCase { "String", R"("A")", true, 0 },
         ReplyCase { "Null", "null", true, 0 }, ReplyCase { "True", "true", true, 0 },
-        ReplyCase { "MixedArray", R"([{"session_date":"A"},3,null])", true, 3 },
-        ReplyCase { "DeepestNesting", nested(513), true, 1 }, ReplyCase { "TooDeep", nested(514), false, 0 }),
+        // Only objects with a day are records; the rest is dropped as it is read.
+        ReplyCase {
+            "MixedArray", R"([{"session_date":"A"},3,null,{},{"hall_name":"X"},{"session_date":null}])", true, 1 },
+        ReplyCase { "DeepestNesting", nested(513), true, 0 }, ReplyCase { "TooDeep", nested(514), false, 0 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProgrammeRecordText, FieldsAsTexts)
@@ -89,13 +91,13 @@ TEST(ProgrammeRecordText, FieldsAsTexts)
         "faculties":1e3,"parent_cat_id":7,"TID":0.1,"extra":{"TID":"9"}}])");
     ASSERT_EQ(records.size(), 1u);
     const auto& r = records[0];
-    EXPECT_EQ(r.session_time_to, "930");
-    EXPECT_EQ(r.topic_description, "<b>x</b> &amp;");
-    EXPECT_EQ(r.chair_persons, "");
-    EXPECT_EQ(r.panel_members, std::nullopt);
-    EXPECT_EQ(r.faculties, "1000");
-    EXPECT_EQ(r.parent_cat_id, "7");
-    EXPECT_EQ(r.TID, "0.1");
+    EXPECT_EQ(r.session_time_to(), "930");
+    EXPECT_EQ(r.topic_description(), "<b>x</b> &amp;");
+    EXPECT_EQ(r.chair_persons(), "");
+    EXPECT_EQ(r.panel_members(), std::nullopt);
+    EXPECT_EQ(r.faculties(), "1000");
+    EXPECT_EQ(r.parent_cat_id(), "7");
+    EXPECT_EQ(r.TID(), "0.1");
 }
 
 struct Hall {
@@ -295,10 +297,11 @@ std::string describe(const std::optional<std::vector<ProgrammeRecord>>& feed)
         return "not JSON";
     std::string out;
     for (const auto& r : *feed) {
-        out += r.isObject ? "{" : "(not an object){";
-        for (const auto* f : { &r.session_date, &r.hall_name, &r.session_time_from, &r.session_time_to, &r.topic_name,
-                 &r.topic_description, &r.chair_persons, &r.panel_members, &r.faculties, &r.parent_cat_id, &r.TID })
-            out += (*f ? "\"" + **f + "\"" : std::string("-")) + ",";
+        out += "{";
+        for (std::size_t i = 0; i < ProgrammeRecord::FIELD_COUNT; ++i) {
+            const auto f = r.field(static_cast<ProgrammeRecord::Field>(i));
+            out += (f ? "\"" + std::string(*f) + "\"" : std::string("-")) + ",";
+        }
         out += "}\n";
     }
     return out;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "host/Globals.h"
+#include "host/ListRow.h"
 #include "host/Main.h"
-#include "host/ProgrammeRow.h"
 #include "host/Screen.h"
 #include "runtime/Log.h"
 #include "runtime/TextField.h"
@@ -49,9 +49,9 @@ protected:
     }
 
     // The rows shown below the named holder, in order.
-    [[nodiscard]] std::vector<std::shared_ptr<ProgrammeRow>> rows(const std::string& holder = {}) const
+    [[nodiscard]] std::vector<std::shared_ptr<ListRow>> rows(const std::string& holder = {}) const
     {
-        std::vector<std::shared_ptr<ProgrammeRow>> out;
+        std::vector<std::shared_ptr<ListRow>> out;
         auto root = holder.empty() ? std::static_pointer_cast<rt::Container>(app.stage)
                                    : std::dynamic_pointer_cast<rt::Container>(app.stage->findByName(holder));
         if (root)
@@ -78,10 +78,10 @@ protected:
     rt::LogCapture log;
 
 private:
-    static void collect(const rt::Container& in, std::vector<std::shared_ptr<ProgrammeRow>>& out)
+    static void collect(const rt::Container& in, std::vector<std::shared_ptr<ListRow>>& out)
     {
         for (const auto& child : in.children()) {
-            if (auto row = std::dynamic_pointer_cast<ProgrammeRow>(child))
+            if (auto row = std::dynamic_pointer_cast<ListRow>(child))
                 out.push_back(row);
             else if (auto c = std::dynamic_pointer_cast<rt::Container>(child))
                 collect(*c, out);

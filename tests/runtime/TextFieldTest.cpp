@@ -1,8 +1,13 @@
+#include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -148,12 +153,15 @@ TEST(TextField, AutoSizeWithoutWrapSizesTheBoxAroundTheEdgeItKeeps)
         field.setText("Short");
         EXPECT_LT(field.width(), 200);
         EXPECT_NEAR(field.width(), field.textWidth() + 2 * TextField::GUTTER, 1);
-        if (!std::isnan(c.expectLeft))
+        if (!std::isnan(c.expectLeft)) {
             EXPECT_DOUBLE_EQ(field.x(), c.expectLeft);
-        if (!std::isnan(c.expectCentre))
+        }
+        if (!std::isnan(c.expectCentre)) {
             EXPECT_NEAR(field.x() + field.width() / 2, c.expectCentre, 0.5);
-        if (!std::isnan(c.expectRight))
+        }
+        if (!std::isnan(c.expectRight)) {
             EXPECT_NEAR(field.x() + field.width(), c.expectRight, 0.5);
+        }
     }
 }
 
@@ -400,5 +408,121 @@ TEST(HtmlText, HostileMarkupCostsInProportionToItsLength)
         EXPECT_LE(formats.size(), c.maxFormats) << c.name;
         for (const TextFormat* f : formats)
             EXPECT_LE(f->font.value_or("").size(), 256u) << c.name << ": a face this long is no font name";
+    }
+}
+
+// A word wider than any line is broken anywhere, exactly at the field's width, as Qt breaks it
+// when it wraps anywhere; the field still gives back the text it was given, and formats over a
+// range land on the characters asked for.
+TEST(TextField, AWordNoLineCanHoldBreaksAtTheFieldsWidth)
+{
+    struct Case {
+        const char* name;
+        std::string text; // what the field shows
+        std::function<void(TextField&)> set;
+        bool allRegular; // in the default format only, so that it lays out as the reference does
+    };
+    const std::string word(20000, 'x');
+    const std::string words = "Hello world " + word + " the end " + std::string(300, 'y');
+    const Case cases[] = {
+        { "plain", word, [&](TextField& f) { f.setText(word); }, true },
+        { "html, bold inside the word", word,
+            [&](TextField& f) { f.setHtmlText(word.substr(0, 9000) + "<b>" + word.substr(9000) + "</b>"); }, false },
+        { "among short words", words, [&](TextField& f) { f.setText(words); }, true },
+        { "appended in pieces", word,
+            [&](TextField& f) {
+                for (std::size_t at = 0; at < word.size(); at += 200)
+                    f.appendText(word.substr(at, 200));
+            },
+            true },
+    };
+    for (const auto& c : cases) {
+        TextField field;
+        field.setDefaultTextFormat(sized(35));
+        field.setWidth(940);
+        field.setWordWrap(true);
+        field.setAutoSize(TextField::AutoSize::Left);
+        c.set(field);
+
+        QTextDocument anywhere;
+        anywhere.setDocumentMargin(0);
+        QFont font(QStringLiteral("Open Sans"));
+        font.setPixelSize(35);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        anywhere.setDefaultFont(font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAnywhere);
+        anywhere.setDefaultTextOption(option);
+        anywhere.setPlainText(QString::fromStdString(c.text));
+        anywhere.setTextWidth(940 - 2 * TextField::GUTTER);
+        (void)anywhere.documentLayout()->documentSize();
+        const int lines = anywhere.begin().layout()->lineCount();
+
+        EXPECT_EQ(field.text(), c.text) << c.name;
+        EXPECT_EQ(field.length(), static_cast<int>(c.text.size())) << c.name;
+        EXPECT_LE(field.textWidth(), 940 - 2 * TextField::GUTTER) << c.name;
+        if (c.allRegular && c.text == word)
+            EXPECT_EQ(field.numLines(), lines) << c.name << ": every line full";
+        else
+            EXPECT_GE(field.numLines(), lines) << c.name;
+
+        TextFormat italic;
+        italic.italic = true;
+        field.setTextFormat(italic, 15000, 15010);
+        EXPECT_EQ(field.textFormat(15000, 15010).italic, true) << c.name;
+        EXPECT_EQ(field.textFormat(14990, 15000).italic, false) << c.name;
+        EXPECT_EQ(field.textFormat(15010, 15020).italic, false) << c.name;
+        EXPECT_EQ(field.text(), c.text) << c.name;
+    }
+}
+
+// No field holds more than it can lay out and draw in reasonable time: longer text is cut
+// and ends in an ellipsis, never inside a character. A field that does not wrap draws its lines
+// whole and holds less.
+TEST(TextField, TextOverTheLimitIsCutAndEndsInAnEllipsis)
+{
+    const std::string ellipsis = "\xE2\x80\xA6";
+    for (const bool wrap : { true, false }) {
+        const int max = wrap ? TextField::MAX_LENGTH : TextField::MAX_UNWRAPPED_LENGTH;
+        const std::string full(static_cast<std::size_t>(max), 'a');
+        struct Case {
+            const char* name;
+            std::function<void(TextField&)> set;
+            bool cut;
+        };
+        const Case cases[] = {
+            { "plain, as long as the limit", [&](TextField& f) { f.setText(full); }, false },
+            { "plain, longer", [&](TextField& f) { f.setText(full + "b"); }, true },
+            { "plain, far longer", [&](TextField& f) { f.setText(full + full + full); }, true },
+            { "html, as long as the limit", [&](TextField& f) { f.setHtmlText("<b>" + full + "</b>"); }, false },
+            { "html, full at the end of a run", [&](TextField& f) { f.setHtmlText("<b>" + full + "</b>more"); }, true },
+            { "html, longer inside a run", [&](TextField& f) { f.setHtmlText("<i>x</i>" + full); }, true },
+            { "appended past the limit",
+                [&](TextField& f) {
+                    f.setText(full.substr(10));
+                    f.appendText(std::string(20, 'c'));
+                    f.appendText("more");
+                },
+                true },
+            { "characters of two halves at the cut",
+                [&](TextField& f) {
+                    std::string faces;
+                    for (int i = 0; i < max / 2 + 10; ++i)
+                        faces += "\xF0\x9F\x98\x80";
+                    f.setText("a" + faces);
+                },
+                true },
+        };
+        for (const auto& c : cases) {
+            TextField field;
+            field.setWordWrap(wrap);
+            c.set(field);
+            const std::string text = field.text();
+            EXPECT_LE(field.length(), max) << c.name;
+            EXPECT_EQ(text.size() >= 3 && text.compare(text.size() - 3, 3, ellipsis) == 0, c.cut) << c.name;
+            EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << c.name << ": no half of a character";
+            if (c.cut)
+                EXPECT_GE(field.length(), max - 1) << c.name << ": cut at the limit, not before";
+        }
     }
 }

@@ -1,8 +1,10 @@
 #include <QTcpSocket>
 #include <arpa/inet.h>
+#include <chrono>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -82,6 +84,12 @@ TEST(ConnectionFloodTest, ThousandsOfSilentClientsLeaveRoomForANormalOne)
     rlimit limit {};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
     const rlim_t wanted = 20000;
+    // The soft limit may be raised up to the hard one without privileges.
+    if (limit.rlim_cur < wanted + 200 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, wanted + 200);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    }
     const std::size_t count
         = static_cast<std::size_t>(std::min(wanted, limit.rlim_cur > 200 ? limit.rlim_cur - 200 : 0));
     if (count < 1000)
@@ -103,10 +111,20 @@ TEST(ConnectionFloodTest, ThousandsOfSilentClientsLeaveRoomForANormalOne)
         silent.push_back(fd);
     }
     EXPECT_GE(silent.size(), count * 9 / 10);
+    // Each is connected (or already closed by the server) before the normal client comes.
+    std::vector<pollfd> pending;
+    for (const int fd : silent)
+        pending.push_back({ fd, POLLOUT, 0 });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!pending.empty() && std::chrono::steady_clock::now() < deadline) {
+        ASSERT_GE(::poll(pending.data(), pending.size(), 100), 0);
+        std::erase_if(pending, [](const pollfd& p) { return p.revents != 0; });
+    }
+    EXPECT_TRUE(pending.empty()) << pending.size() << " of " << silent.size() << " still connecting";
 
     Client normal(static_cast<quint16>(local.port()));
     normal.socket.write(kRequest);
-    EXPECT_TRUE(waitUntil([&] { return normal.answered(); }, 20000)) << normal.reply.left(80).data();
+    EXPECT_TRUE(waitUntil([&] { return normal.answered(); }, 10000)) << normal.reply.left(80).data();
     for (const int fd : silent)
         ::close(fd);
 }

@@ -204,6 +204,7 @@ void TouchList::onMouseDown(Event& event)
     onUp = listen(PointerEvent::UP, [this](Event& e) { onMouseUp(e); });
     onDown.reset();
     watchStage();
+    pressBecameDrag_ = false;
     inertiaY = 0;
     firstY = pointerY(event);
     // The first step of a drag is measured from the press, not from an earlier gesture's end.
@@ -217,8 +218,10 @@ void TouchList::onMouseMove(Event& event)
 {
     const double y = pointerY(event);
     totalY = y - firstY;
-    if (std::abs(totalY) > scrollRatio)
+    if (std::abs(totalY) > scrollRatio) {
         isTouching = true;
+        pressBecameDrag_ = true;
+    }
     if (!isTouching) {
         // Kept up to date so that diffY is always the finger's latest step.
         lastY = y;

@@ -37,6 +37,10 @@ public:
     std::shared_ptr<rt::Container> list;
     // True while a drag is under way.
     bool isTouching = false;
+    // True from the move that made the present press a drag until the next press: a press
+    // that has become a drag of the list is a tap on nothing in it, also at its release,
+    // after isTouching has turned false again.
+    [[nodiscard]] bool pressBecameDrag() const { return pressBecameDrag_; }
     // Space left below each item appended with addListItems.
     double verticalGap;
 
@@ -86,6 +90,7 @@ private:
     double maxTapDelayTime = 5;
 
     bool spent = false;
+    bool pressBecameDrag_ = false;
 
     // Every listener the control has on itself, its items and the stage ends with it.
     rt::ListenerHandle onAdded, onRemoved, onDown, onMove, onUp;

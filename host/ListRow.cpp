@@ -1,9 +1,8 @@
-#include "host/ProgrammeRow.h"
+#include "host/ListRow.h"
 
 #include <algorithm>
 
 #include "runtime/Layout.h"
-#include "runtime/PointerEvent.h"
 #include "runtime/TextField.h"
 
 namespace {
@@ -17,35 +16,29 @@ const rt::Container& populated(rt::Container& row, const std::string& symbol)
 
 } // namespace
 
-ProgrammeRow::ProgrammeRow(const std::string& symbol)
+ListRow::ListRow(const std::string& symbol)
     : column_(populated(*this, symbol))
 {
 }
 
-std::shared_ptr<rt::TextField> ProgrammeRow::field(const std::string& name) const { return child<rt::TextField>(name); }
+std::shared_ptr<rt::TextField> ListRow::field(const std::string& name) const { return child<rt::TextField>(name); }
 
-void ProgrammeRow::setField(const std::string& name, const std::string& text) const { field(name)->setText(text); }
+void ListRow::setField(const std::string& name, const std::string& text) const { field(name)->setText(text); }
 
-void ProgrammeRow::makeBold(const std::string& name) const { field(name)->setTextFormat(rt::TextFormat::boldOnly()); }
+void ListRow::makeBold(const std::string& name) const { field(name)->setTextFormat(rt::TextFormat::boldOnly()); }
 
-void ProgrammeRow::tintBackground(const std::string& name, bool startWithSecond) const
+void ListRow::tintBackground(const std::string& name, bool startWithSecond) const
 {
     const bool even = (index % 2 == 0) != startWithSecond;
     child(name)->setTint(even ? EVEN_TINT : ODD_TINT);
+    if (even)
+        return;
+    for (const auto& object : children())
+        if (auto* text = dynamic_cast<rt::TextField*>(object.get()))
+            text->setTextColor(TEXT_ON_ODD_TINT);
 }
 
-void ProgrammeRow::onTap(std::function<void(const ProgrammeRow&)> handler)
-{
-    addEventListener(rt::PointerEvent::TAP, [this, handler = std::move(handler)](rt::Event&) { handler(*this); });
-}
-
-double ProgrammeRow::placeInColumn(double top)
-{
-    setY(top);
-    return top + height() + ROW_GAP;
-}
-
-void ProgrammeRow::fitToText(const std::vector<std::string>& stretched)
+void ListRow::fitToText(const std::vector<std::string>& stretched)
 {
     const double deepest = column_.fit();
     if (deepest == stretched_)
@@ -55,7 +48,7 @@ void ProgrammeRow::fitToText(const std::vector<std::string>& stretched)
     stretched_ = deepest;
 }
 
-rt::Rect ProgrammeRow::contentBounds() const
+rt::Rect ListRow::contentBounds() const
 {
     if (boundsCache_)
         return *boundsCache_;

@@ -2,7 +2,10 @@
 // background covers them all.
 #include <gtest/gtest.h>
 
-#include "host/ProgrammeRow.h"
+#include "host/ListRow.h"
+#include "host/RowList.h"
+#include "runtime/ManualClock.h"
+#include "runtime/Stage.h"
 #include "runtime/TextField.h"
 
 namespace {
@@ -18,7 +21,7 @@ class RowFit : public testing::TestWithParam<RowCase> { };
 
 TEST_P(RowFit, FieldsStackAndTheBackgroundCoversThem)
 {
-    ProgrammeRow row(GetParam().symbol);
+    ListRow row(GetParam().symbol);
     const double drawnBg = row.child(GetParam().bg)->height();
     for (const auto& [field, text] : GetParam().texts)
         row.setField(field, text);
@@ -73,10 +76,10 @@ class HiddenField : public testing::TestWithParam<HiddenCase> { };
 
 TEST_P(HiddenField, TakesNoRoom)
 {
-    ProgrammeRow shortId(GetParam().symbol), longId(GetParam().symbol);
+    ListRow shortId(GetParam().symbol), longId(GetParam().symbol);
     shortId.setField(GetParam().hidden, "7");
     longId.setField(GetParam().hidden, "2f1c6a9e-93b4-4c8e-9d1e-7a55b2c3d4e5 " + words(60));
-    for (ProgrammeRow* row : { &shortId, &longId })
+    for (ListRow* row : { &shortId, &longId })
         row->fitToText({ "topic_bg" });
     ASSERT_FALSE(longId.field(GetParam().hidden)->visible());
     ASSERT_GT(longId.field(GetParam().hidden)->height(), longId.height()) << "the hidden text is taller than the row";
@@ -89,20 +92,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, HiddenField,
         HiddenCase { "Session_Comp", "tid_txt", "maintopic_txt" }, HiddenCase { "Header_Comp", "pid_txt", "hall_txt" }),
     [](const auto& info) { return std::string(info.param.symbol); });
 
-// Rows of one height stand at (that height + 20) times their index; a taller row pushes the
-// rows after it down by what it grew.
-TEST(ProgrammeRowColumn, EachRowStartsBelowTheOneBefore)
+// In a column, rows of one height stand at (that height + 20) times their index; a taller row
+// pushes the rows after it down by what it grew.
+TEST(ListRowColumn, EachRowStartsBelowTheOneBefore)
 {
-    std::vector<std::shared_ptr<ProgrammeRow>> rows;
-    double top = 0;
+    rt::ManualClock clock;
+    auto stage = std::make_shared<rt::Stage>();
+    auto holder = std::make_shared<rt::Container>();
+    holder->graphics().beginFill(0, 0);
+    holder->graphics().drawRect(0, 0, 1000, 1690);
+    holder->graphics().endFill();
+    stage->addChild(holder);
+    RowList list(holder, RowList::Options { .mode = RowList::Mode::Column });
+    std::vector<std::shared_ptr<ListRow>> rows;
     for (int i = 0; i < 4; ++i) {
-        auto row = std::make_shared<ProgrammeRow>("Day_Comp");
+        auto row = std::make_shared<ListRow>("Day_Comp");
         row->setField("day_txt", "Day " + std::to_string(i + 1));
         row->setField("date_txt", i == 1 ? words(40) : "12-10-2017");
         row->fitToText({ "day_bg" });
-        top = row->placeInColumn(top);
+        list.add(row);
         rows.push_back(row);
     }
+    ASSERT_EQ(list.touchList(), nullptr) << "four days fit: a plain column";
     const double drawn = rows[0]->height();
     EXPECT_DOUBLE_EQ(rows[1]->y(), drawn + 20);
     EXPECT_GT(rows[1]->height(), drawn);
@@ -111,7 +122,7 @@ TEST(ProgrammeRowColumn, EachRowStartsBelowTheOneBefore)
 }
 
 // Texts that fit the lines drawn for them change nothing of the row's drawing.
-TEST(ProgrammeRowColumn, ShortTextsKeepTheDrawnRow)
+TEST(ListRowColumn, ShortTextsKeepTheDrawnRow)
 {
     const RowCase cases[] = {
         { "Day", "Day_Comp", "day_bg", { { "day_txt", "Day 1" }, { "date_txt", "12-10-2017" } } },
@@ -125,7 +136,7 @@ TEST(ProgrammeRowColumn, ShortTextsKeepTheDrawnRow)
                 { "chair_txt", "Dr. C" }, { "panel_txt", "Dr. P" } } },
     };
     for (const auto& c : cases) {
-        ProgrammeRow row(c.symbol);
+        ListRow row(c.symbol);
         std::vector<std::pair<std::string, double>> drawn;
         for (const auto& child : row.children())
             drawn.emplace_back(child->name(), child->y());

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,14 +11,14 @@ namespace rt {
 class TextField;
 } // namespace rt
 
-// A row of the programme lists, built from its placed item (Day_Comp, Header_Comp,
-// Session_Comp, Details_Comp). It carries its position in its list, and it can grow to its
-// texts: fields that wrap to more lines push what is drawn below them down, and the named
-// backgrounds stretch with them, so that a row is as tall as what it shows. Hidden fields
-// take no room.
-class ProgrammeRow : public rt::Container {
+// A row of a list, built from its placed item (Day_Comp, Header_Comp, Session_Comp,
+// Details_Comp, Notification_Comp, Hotel_Comp). It carries its position in its list, and it
+// can grow to its texts: fields that wrap to more lines push what is drawn below them down,
+// and the named backgrounds stretch with them, so that a row is as tall as what it shows.
+// Hidden fields take no room. RowList puts rows in a list and wires their taps.
+class ListRow : public rt::Container {
 public:
-    explicit ProgrammeRow(const std::string& symbol);
+    explicit ListRow(const std::string& symbol);
 
     // The row's position in its list, counted from 0.
     int index = 0;
@@ -29,14 +28,9 @@ public:
     void setField(const std::string& name, const std::string& text) const;
     // Applies a format whose only setting is bold to the whole of the field's text.
     void makeBold(const std::string& name) const;
-    // The rows alternate two tints; the hall list starts with the second.
+    // The rows alternate two tints; the hall list starts with the second. The row's texts
+    // take the colour that reads on the tint: light on the dark one, dark on the light one.
     void tintBackground(const std::string& name, bool startWithSecond = false) const;
-
-    // Runs the handler on each tap on the row (whichever of its children was hit).
-    void onTap(std::function<void(const ProgrammeRow&)> handler);
-    // Places the row in a plain column of rows at top; gives where the next row starts, 20
-    // below its bottom. Rows of one height stand at (that height + 20) times their index.
-    double placeInColumn(double top);
 
     // Moves what lies below a taller field down by what it grew and stretches the named
     // children to match. Run after every text is set.
@@ -47,6 +41,8 @@ public:
 
     static constexpr std::uint32_t EVEN_TINT = 0x3F4198;
     static constexpr std::uint32_t ODD_TINT = 0x7BA100;
+    // White on EVEN_TINT gives 8.7:1, but only 3.3:1 on ODD_TINT; this gives 7.5:1 there.
+    static constexpr std::uint32_t TEXT_ON_ODD_TINT = 0x0E1400;
     static constexpr double ROW_GAP = 20;
 
 private:
