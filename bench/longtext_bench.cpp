@@ -31,6 +31,8 @@ void drawOnce(const rt::TextField& field)
 {
     QImage frame(1080, 1920, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&frame);
+    // As the renderer draws: clipped to the frame.
+    painter.setClipRect(frame.rect());
     field.paintContent(painter);
     painter.end();
     benchmark::DoNotOptimize(frame.constBits());

@@ -128,6 +128,7 @@ TextFormat common(const TextFormat& a, const TextFormat& b)
 
 // Texts longer than this, or holding a line break, are kept in a document from the start.
 constexpr qsizetype MAX_PLAIN = 256;
+// What ends a text cut at the most a field holds.
 constexpr char16_t ELLIPSIS = u'\u2026';
 // Qt wraps a word wider than the line by first looking for the word's end on every line, which
 // costs the square of the word's length. Past this many characters without a break point a
@@ -506,7 +507,6 @@ void TextField::setHtmlText(const std::string& html)
             }
             points = breakPoints(all);
         }
-        breaks.clear();
         qsizetype at = 0;
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             const auto& run = runs[i];

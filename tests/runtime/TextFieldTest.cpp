@@ -521,8 +521,9 @@ TEST(TextField, TextOverTheLimitIsCutAndEndsInAnEllipsis)
             EXPECT_LE(field.length(), max) << c.name;
             EXPECT_EQ(text.size() >= 3 && text.compare(text.size() - 3, 3, ellipsis) == 0, c.cut) << c.name;
             EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << c.name << ": no half of a character";
-            if (c.cut)
+            if (c.cut) {
                 EXPECT_GE(field.length(), max - 1) << c.name << ": cut at the limit, not before";
+            }
         }
     }
 }
