@@ -461,10 +461,11 @@ TEST(TextField, AWordNoLineCanHoldBreaksAtTheFieldsWidth)
         EXPECT_EQ(field.text(), c.text) << c.name;
         EXPECT_EQ(field.length(), static_cast<int>(c.text.size())) << c.name;
         EXPECT_LE(field.textWidth(), 940 - 2 * TextField::GUTTER) << c.name;
-        if (c.allRegular && c.text == word)
+        if (c.allRegular && c.text == word) {
             EXPECT_EQ(field.numLines(), lines) << c.name << ": every line full";
-        else
+        } else {
             EXPECT_GE(field.numLines(), lines) << c.name;
+        }
 
         TextFormat italic;
         italic.italic = true;
@@ -521,8 +522,9 @@ TEST(TextField, TextOverTheLimitIsCutAndEndsInAnEllipsis)
             EXPECT_LE(field.length(), max) << c.name;
             EXPECT_EQ(text.size() >= 3 && text.compare(text.size() - 3, 3, ellipsis) == 0, c.cut) << c.name;
             EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << c.name << ": no half of a character";
-            if (c.cut)
+            if (c.cut) {
                 EXPECT_GE(field.length(), max - 1) << c.name << ": cut at the limit, not before";
+            }
         }
     }
 }
