@@ -45,6 +45,7 @@ long kiB(const char* field)
 struct Measured {
     double seconds;
     long peakKiB; // over the resident size before the read
+    long keptKiB; // the same once the read is over and what it made is gone
     std::size_t inputBytes;
 };
 
@@ -53,7 +54,7 @@ Measured measure(const std::function<std::string()>& make, const std::function<v
 {
     int fds[2];
     if (pipe(fds) != 0)
-        return { 0, -1, 0 };
+        return { 0, -1, -1, 0 };
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
@@ -63,12 +64,12 @@ Measured measure(const std::function<std::string()>& make, const std::function<v
         const auto start = std::chrono::steady_clock::now();
         read(input);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        Measured m { seconds, kiB("VmHWM:") - before, input.size() };
+        Measured m { seconds, kiB("VmHWM:") - before, kiB("VmRSS:") - before, input.size() };
         (void)!::write(fds[1], &m, sizeof m);
         _exit(0);
     }
     close(fds[1]);
-    Measured m { 0, -1, 0 };
+    Measured m { 0, -1, -1, 0 };
     (void)!::read(fds[0], &m, sizeof m);
     close(fds[0]);
     waitpid(pid, nullptr, 0);
@@ -84,6 +85,7 @@ void report(benchmark::State& state, const std::function<std::string()>& make,
         state.counters["input_MB"] = static_cast<double>(m.inputBytes) / MB;
         state.counters["peak_MB"] = static_cast<double>(m.peakKiB) * 1024 / MB;
         state.counters["times_input"] = static_cast<double>(m.peakKiB) * 1024 / static_cast<double>(m.inputBytes);
+        state.counters["kept_MB"] = static_cast<double>(m.keptKiB) * 1024 / MB;
     }
 }
 

@@ -1,8 +1,9 @@
 // Opening each screen as its button on home does: the host takes home off, builds the screen
 // on the sample data, and the first frame shows it. Each figure is set beside opening the about
 // screen, one layout and one text. The venue's run also gives the memory that stays held for
-// it once it has been left.
+// it once it has been left, and its first opening of the run, which decodes the map.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <string>
@@ -99,8 +100,18 @@ void BM_OpenScreen(benchmark::State& state)
     const auto id = static_cast<ScreenId>(state.range(0));
     const ScreenId from = id == Screens::HOME ? Screens::ABOUT : Screens::HOME;
     rt::Renderer renderer(*theApp->stage);
-    // Before the venue was ever shown, with the about screen up.
-    static const double beforeVenue = (open(Screens::ABOUT, renderer), settle(), residentMB());
+    // Memory before the venue was first shown, with the about screen up, and the first
+    // opening of the run, which decodes the map.
+    static double beforeVenue = 0, firstVenueMs = 0;
+    if (id == Screens::VENUE && beforeVenue == 0) {
+        open(Screens::ABOUT, renderer);
+        settle();
+        beforeVenue = residentMB();
+        QElapsedTimer first;
+        first.start();
+        open(Screens::VENUE, renderer);
+        firstVenueMs = static_cast<double>(first.nsecsElapsed()) / 1e6;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         open(from, renderer);
@@ -108,12 +119,15 @@ void BM_OpenScreen(benchmark::State& state)
         state.ResumeTiming();
         open(id, renderer);
     }
-    settle();
     state.SetLabel(theApp->host->screen()->symbol());
+    // The contact screen's view goes with it, as its own buttons release it.
+    Globals::releaseWebView(Globals::WEBVIEW);
+    settle();
     if (id == Screens::VENUE) {
         open(Screens::ABOUT, renderer);
         settle();
         state.counters["heldMB"] = residentMB() - beforeVenue;
+        state.counters["firstMs"] = firstVenueMs;
     }
 }
 // The about screen first: the others are set beside it.

@@ -41,7 +41,7 @@ public:
 
     static constexpr std::uint32_t EVEN_TINT = 0x3F4198;
     static constexpr std::uint32_t ODD_TINT = 0x7BA100;
-    // White on EVEN_TINT gives 8.7:1, but only 3.3:1 on ODD_TINT; this gives 7.5:1 there.
+    // White on EVEN_TINT gives 8.7:1, but only 3.0:1 on ODD_TINT; this gives 6.2:1 there.
     static constexpr std::uint32_t TEXT_ON_ODD_TINT = 0x0E1400;
     static constexpr double ROW_GAP = 20;
 

@@ -14,14 +14,7 @@ Main::Main(ScreenTable table)
     rt::Layout::populate(*this, "Main");
 }
 
-Main::~Main()
-{
-    auto& app = platform::Application::instance();
-    if (activateHandler_)
-        app.removeHandler(activateHandler_);
-    if (keyHandler_)
-        app.removeHandler(keyHandler_);
-}
+Main::~Main() = default;
 
 const ScreenRow* Main::row(ScreenId id) const
 {

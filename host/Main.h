@@ -6,6 +6,7 @@
 #include "host/ScreenId.h"
 #include "host/ScreenRow.h"
 #include "runtime/Container.h"
+#include "runtime/ListenerHandle.h"
 
 namespace platform {
 class KeyEvent;
@@ -48,6 +49,6 @@ private:
     ScreenTable table_;
     ScreenId current_ = 0;
     std::shared_ptr<Screen> screen_;
-    int activateHandler_ = 0;
-    int keyHandler_ = 0;
+    rt::ListenerHandle activateHandler_;
+    rt::ListenerHandle keyHandler_;
 };

@@ -13,6 +13,9 @@ namespace {
 // The shipped file holds ten hotels; one that held thousands would make a row, and a text
 // layout, for each, so only the first ones get rows and a last row says how many are left out.
 constexpr std::size_t MAX_ROWS = 200;
+// The snippets' map frames are 600 CSS pixels wide; the map view fits one to its width,
+// as a phone fits a page made for a wider screen.
+constexpr double MAP_FRAME_WIDTH = 600;
 } // namespace
 
 Accomodation::Accomodation() = default;
@@ -86,6 +89,7 @@ void Accomodation::onIFrame(const Hotel_Comp& row)
     auto view = std::make_shared<platform::WebView>();
     Globals::MAP_WEB_VIEW = view;
     const rt::Rect area = child<rt::Container>("map_mc")->child("map_holder_mc")->stageBounds();
+    view->setPageWidth(MAP_FRAME_WIDTH);
     view->setViewport(area.x, area.y, area.width, area.height);
     view->onLoaded([](const std::string&, bool ok) {
         if (ok)

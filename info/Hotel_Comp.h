@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "host/ListRow.h"
@@ -7,11 +8,14 @@
 namespace platform {
 class XmlElement;
 }
+namespace rt {
+class TextField;
+}
 
 // One hotel of the accommodation list, built from its placed item: the name in the tappable
 // name_mc, the location, phone, e-mail and web-site texts, the map snippet in the hidden
 // iframe_txt, and the call, e-mail and web-site buttons. A text that wraps makes the row
-// taller and moves the buttons down with it.
+// taller and moves the buttons down with it; so does a long name, which wraps in name_mc.
 class Hotel_Comp : public ListRow {
 public:
     Hotel_Comp();
@@ -25,7 +29,13 @@ public:
 
 private:
     [[nodiscard]] double textBottom() const;
+    [[nodiscard]] std::shared_ptr<rt::TextField> nameField() const;
+    void fitName();
 
     // The space between the lowest text and the buttons, as drawn.
     double buttonsBelowTexts_;
+    // Where name_mc is drawn, how tall its name, and how far the card has grown for the name.
+    double nameTop_;
+    double nameHeight_;
+    double nameStretched_ = 0;
 };

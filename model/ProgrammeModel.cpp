@@ -66,7 +66,22 @@ int fieldIndex(std::string_view key)
     }
 }
 
+constexpr std::size_t kKeptParserBytes = 1 << 20;
+
+// simdjson holds 16 bytes of tape per number and 4 bytes of index per structural character
+// besides: a text dense in values ([0,0,...], [[],[],...]) costs it twelve times its length.
+// Such a text goes to the platform reader, which holds 16 bytes per value; a feed of records
+// has a separator or bracket every twenty bytes or so.
+bool sparseEnoughForSimdjson(std::string_view text)
+{
+    std::size_t structural = 0;
+    for (char c : text)
+        structural += c == ',' || c == ':' || c == '[' || c == ']' || c == '{' || c == '}';
+    return structural <= text.size() / 4;
+}
+
 // The same records as the platform reader gives, some twenty times faster on a large feed.
+// A text dense in values is left to the platform reader too.
 // Whatever simdjson refuses (invalid UTF-8, lone surrogates, numbers beyond 64 bits or out
 // of range, ...) is left to the platform reader, so that what parses and the field texts
 // stay the platform's own. The records are written over those that `records` held, whose
@@ -76,9 +91,11 @@ int fieldIndex(std::string_view key)
 // Text whose storage has room for simdjson's padding after it is read in place.
 bool parseWithSimdjson(std::string_view text, std::vector<ProgrammeRecord>& records, bool padded = false)
 {
+    if (!sparseEnoughForSimdjson(text))
+        return false;
     // Nesting as deep as the platform reader takes, and no deeper.
     static simdjson::dom::parser parser(simdjson::SIMDJSON_MAXSIZE_BYTES);
-    static const bool depthSet = parser.allocate(1 << 16, 513) == simdjson::SUCCESS;
+    static bool depthSet = parser.allocate(kKeptParserBytes, 513) == simdjson::SUCCESS;
     if (!depthSet)
         return false;
     simdjson::dom::element doc;
@@ -131,6 +148,12 @@ bool parseWithSimdjson(std::string_view text, std::vector<ProgrammeRecord>& reco
         }
     }
     records.resize(count);
+    // The parser keeps its buffers for the next reply; after a large one a new parser takes
+    // its place, so that the records are all the app holds of it.
+    if (text.size() > kKeptParserBytes) {
+        parser = simdjson::dom::parser(simdjson::SIMDJSON_MAXSIZE_BYTES);
+        depthSet = parser.allocate(kKeptParserBytes, 513) == simdjson::SUCCESS;
+    }
     return true;
 }
 

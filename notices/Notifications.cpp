@@ -32,8 +32,10 @@ Notifications::~Notifications() = default;
 
 void Notifications::build()
 {
-    const std::vector<platform::XmlElement> notices
-        = Globals::NOTIFICATION_XMLLIST.value_or(std::vector<platform::XmlElement> {});
+    static const std::vector<platform::XmlElement> none;
+    // Read in place: a long document is not copied for the rows it gets.
+    const std::vector<platform::XmlElement>& notices
+        = Globals::NOTIFICATION_XMLLIST ? *Globals::NOTIFICATION_XMLLIST : none;
     rt::Log::write("DATA:  " + platform::XmlElement::toXmlString(notices));
     wireBackAndHome();
     initializeScroller();

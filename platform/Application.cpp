@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QSysInfo>
 #include <cstdlib>
-#include <map>
 #include <vector>
 
 #ifdef CONF_HAVE_DBUS
@@ -14,12 +13,13 @@
 #include <QDBusPendingReply>
 #endif
 
+#include "runtime/ListenerList.h"
+
 namespace platform {
 
 struct Application::Handlers {
-    int nextId = 1;
-    std::map<int, ActivateHandler> activate;
-    std::map<int, KeyHandler> keys;
+    rt::ListenerList<> activate;
+    rt::ListenerList<KeyEvent&> keys;
     ExitHook exitHook;
     bool watchingState = false;
     unsigned inhibitCookie = 0;
@@ -38,7 +38,7 @@ Application::Handlers& Application::handlers() const
     return h;
 }
 
-int Application::onActivate(ActivateHandler handler)
+rt::ListenerHandle Application::onActivate(ActivateHandler handler)
 {
     Handlers& h = handlers();
     if (!h.watchingState) {
@@ -50,39 +50,17 @@ int Application::onActivate(ActivateHandler handler)
             });
         }
     }
-    const int id = h.nextId++;
-    h.activate.emplace(id, std::move(handler));
-    return id;
+    return h.activate.add(std::move(handler));
 }
 
-int Application::onKeyDown(KeyHandler handler)
-{
-    Handlers& h = handlers();
-    const int id = h.nextId++;
-    h.keys.emplace(id, std::move(handler));
-    return id;
-}
+rt::ListenerHandle Application::onKeyDown(KeyHandler handler) { return handlers().keys.add(std::move(handler)); }
 
-void Application::removeHandler(int id)
-{
-    handlers().activate.erase(id);
-    handlers().keys.erase(id);
-}
-
-void Application::activate()
-{
-    // A copy: a handler may add or remove handlers while it runs.
-    const auto current = handlers().activate;
-    for (const auto& [id, handler] : current)
-        handler();
-}
+void Application::activate() { handlers().activate.call(); }
 
 bool Application::pressKey(const std::string& name)
 {
     KeyEvent event(name);
-    const auto current = handlers().keys;
-    for (const auto& [id, handler] : current)
-        handler(event);
+    handlers().keys.call(event);
     if (event.isDefaultPrevented())
         return true;
     if (name == "back")

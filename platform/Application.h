@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/KeyEvent.h"
+#include "runtime/ListenerHandle.h"
 
 namespace platform {
 
@@ -18,11 +19,11 @@ public:
 
     [[nodiscard]] static Application& instance();
 
-    // Handlers run on each activation (the app coming to the front, its start included).
-    int onActivate(ActivateHandler handler);
+    // Handlers run on each activation (the app coming to the front, its start included), for as
+    // long as their handles live.
+    [[nodiscard]] rt::ListenerHandle onActivate(ActivateHandler handler);
     // Handlers run on each key press, in the order added, before the key's default action.
-    int onKeyDown(KeyHandler handler);
-    void removeHandler(int id);
+    [[nodiscard]] rt::ListenerHandle onKeyDown(KeyHandler handler);
 
     // Delivers an activation now (the window calls it when it becomes active).
     void activate();

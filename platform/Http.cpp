@@ -33,7 +33,7 @@ QNetworkAccessManager& manager()
     static QPointer<QNetworkAccessManager> instance;
     if (!instance) {
         instance = new QNetworkAccessManager(QCoreApplication::instance());
-        instance->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        instance->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     }
     return *instance;
 }
@@ -44,18 +44,29 @@ const std::string kTooLarge = "Body larger than the limit of " + std::to_string(
 // own when a connection closes before an answer (a kept-alive connection that the server
 // dropped); it must first read the body again, and when that fails the load ends with
 // ContentReSendError instead. So a request is never sent twice: the close is an I/O error.
+// Redirects are followed here, each with a request and a body of its own.
 class OnceOnlyBody : public QIODevice {
 public:
     OnceOnlyBody(QByteArray data, QObject* parent)
         : QIODevice(parent)
         , data_(std::move(data))
     {
-        open(QIODevice::ReadOnly);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     [[nodiscard]] bool isSequential() const override { return true; }
-    [[nodiscard]] qint64 bytesAvailable() const override { return data_.size() - at_ + QIODevice::bytesAvailable(); }
-    [[nodiscard]] bool atEnd() const override { return at_ >= data_.size() && QIODevice::bytesAvailable() == 0; }
-    bool reset() override { return false; }
+    [[nodiscard]] qint64 bytesAvailable() const override { return data_.size() - at_; }
+    [[nodiscard]] bool atEnd() const override { return at_ >= data_.size(); }
+    // Qt asks for the body again at once on a 307 or 308 answer, to send it on; redirects are
+    // followed here with a request of their own, so that rewind sends nothing.
+    bool reset() override
+    {
+        const int status = reply_ ? reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
+        if (status != 307 && status != 308)
+            return false;
+        at_ = 0;
+        return true;
+    }
+    void setReply(QNetworkReply* reply) { reply_ = reply; }
 
 protected:
     qint64 readData(char* out, qint64 most) override
@@ -72,6 +83,7 @@ protected:
 private:
     QByteArray data_;
     qint64 at_ = 0;
+    QPointer<QNetworkReply> reply_;
 };
 
 bool isRelativeName(const QUrl& url) { return url.scheme().isEmpty(); }
@@ -155,8 +167,40 @@ struct Transfer {
     bool tooLarge = false;
 };
 
+constexpr int kMaxRedirects = 20;
+
 void exchange(const QByteArray& method, const QUrl& url, const std::vector<Http::Header>& headers,
-    const QByteArray& body, Http::ResponseHandler onResponse)
+    const QByteArray& body, Http::ResponseHandler onResponse, int redirectsLeft = kMaxRedirects);
+
+// Follows a redirect as browsers do, or says why not: 307 and 308 keep the method and the
+// body, the others turn into a GET without one; never from HTTPS to plain HTTP.
+std::string followRedirect(int code, const QUrl& from, const QByteArray& location, const QByteArray& method,
+    std::vector<Http::Header> headers, const QByteArray& body, const Http::ResponseHandler& onResponse,
+    int redirectsLeft)
+{
+    const std::string status = "HTTP status " + std::to_string(code) + " from the server: ";
+    if ((code < 301 || code > 303) && code != 307 && code != 308)
+        return status + "redirect not followed";
+    if (location.isEmpty())
+        return status + "redirect without a target";
+    if (redirectsLeft <= 0)
+        return status + "too many redirects";
+    const QUrl target = from.resolved(QUrl::fromEncoded(location));
+    if ((target.scheme() != "http" && target.scheme() != "https")
+        || (from.scheme() == "https" && target.scheme() != "https"))
+        return status + "redirect to a less safe address refused";
+    if (code == 307 || code == 308) {
+        exchange(method, target, headers, body, onResponse, redirectsLeft - 1);
+        return {};
+    }
+    std::erase_if(
+        headers, [](const Http::Header& h) { return QByteArray::fromStdString(h.first).toLower() == "content-type"; });
+    exchange(method == "HEAD" ? "HEAD" : "GET", target, headers, {}, onResponse, redirectsLeft - 1);
+    return {};
+}
+
+void exchange(const QByteArray& method, const QUrl& url, const std::vector<Http::Header>& headers,
+    const QByteArray& body, Http::ResponseHandler onResponse, int redirectsLeft)
 {
     if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https")) {
         reportLater(std::move(onResponse), "Invalid address: " + url.toString().toStdString());
@@ -174,6 +218,7 @@ void exchange(const QByteArray& method, const QUrl& url, const std::vector<Http:
     auto* upload = new OnceOnlyBody(body, nullptr);
     QNetworkReply* reply = manager().sendCustomRequest(request, method, upload);
     upload->setParent(reply);
+    upload->setReply(reply);
     auto transfer = std::make_shared<Transfer>();
     auto refuse = [reply, transfer] {
         transfer->tooLarge = true;
@@ -199,41 +244,48 @@ void exchange(const QByteArray& method, const QUrl& url, const std::vector<Http:
         transfer->body.resize(had + static_cast<std::size_t>(qMax<qint64>(read, 0)));
     };
     QObject::connect(reply, &QNetworkReply::readyRead, reply, drain);
-    // What a followed redirect carried is not part of the answer.
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [transfer] { transfer->body.clear(); });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, transfer, drain, onResponse] {
-        reply->deleteLater();
-        drain();
-        Http::Response response;
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const int code = status.isValid() ? status.toInt() : 0;
-        response.ioError = true;
-        if (transfer->tooLarge) {
-            response.error = kTooLarge;
-        } else if (reply->error() == QNetworkReply::ContentReSendError) {
-            // Qt would have sent the request again: after a connection that closed without an
-            // answer, or for a redirect that keeps the body.
-            response.error = "The connection closed before an answer; the request is not sent twice";
-        } else if (!status.isValid() || !isStatusError(reply->error())) {
-            // No answer, or one whose transfer broke: refused, unreachable, TLS failure,
-            // cut short, cancelled, too many redirects.
-            response.error = reply->errorString().toStdString();
-        } else if (code >= 300 && code < 400) {
-            response.error = "HTTP status " + std::to_string(code) + " from the server: redirect not followed";
-        } else {
-            response.status = code;
-            HttpBody::Result bytes = HttpBody::decompress(
-                std::move(transfer->body), reply->rawHeader("Content-Encoding").toStdString(), Http::MAX_BODY_BYTES);
-            HttpBody::Result text = bytes.ok
-                ? HttpBody::decodeText(std::move(bytes.bytes), reply->rawHeader("Content-Type").toStdString())
-                : std::move(bytes);
-            response.ioError = !text.ok;
-            response.error = std::move(text.error);
-            response.body = std::move(text.bytes);
-        }
-        if (onResponse)
-            onResponse(response);
-    });
+    QObject::connect(reply, &QNetworkReply::finished, reply,
+        [reply, transfer, drain, onResponse, method, url, headers, body, redirectsLeft] {
+            reply->deleteLater();
+            drain();
+            Http::Response response;
+            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            const int code = status.isValid() ? status.toInt() : 0;
+            response.ioError = true;
+            // Qt's HTTP layer wants the body again at once for a 307 or 308 and ends the load
+            // with ContentReSendError when it cannot have it; such a redirect is followed here.
+            const bool redirectKeepingTheBody = code == 307 || code == 308;
+            const QNetworkReply::NetworkError error
+                = redirectKeepingTheBody && reply->error() == QNetworkReply::ContentReSendError ? QNetworkReply::NoError
+                                                                                                : reply->error();
+            if (transfer->tooLarge) {
+                response.error = kTooLarge;
+            } else if (error == QNetworkReply::ContentReSendError) {
+                // Qt would have sent the request again after a connection that closed without an answer.
+                response.error = "The connection closed before an answer; the request is not sent twice";
+            } else if (!status.isValid() || !isStatusError(error)) {
+                // No answer, or one whose transfer broke: refused, unreachable, TLS failure,
+                // cut short, cancelled.
+                response.error = reply->errorString().toStdString();
+            } else if (code >= 300 && code < 400) {
+                response.error = followRedirect(
+                    code, url, reply->rawHeader("Location"), method, headers, body, onResponse, redirectsLeft);
+                if (response.error.empty())
+                    return; // the answer comes from where the redirect leads
+            } else {
+                response.status = code;
+                HttpBody::Result bytes = HttpBody::decompress(std::move(transfer->body),
+                    reply->rawHeader("Content-Encoding").toStdString(), Http::MAX_BODY_BYTES);
+                HttpBody::Result text = bytes.ok
+                    ? HttpBody::decodeText(std::move(bytes.bytes), reply->rawHeader("Content-Type").toStdString())
+                    : std::move(bytes);
+                response.ioError = !text.ok;
+                response.error = std::move(text.error);
+                response.body = std::move(text.bytes);
+            }
+            if (onResponse)
+                onResponse(response);
+        });
 }
 
 Http::ResponseHandler toOutcome(Http::CompleteHandler onComplete, Http::ErrorHandler onError)

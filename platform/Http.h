@@ -39,6 +39,7 @@ public:
     // ("hotels.xml" reads <assets>/hotels.xml, with no network). The body is decompressed
     // and decoded to UTF-8 once (HttpBody); a body that does neither is an I/O error. No
     // request is ever sent twice: a connection that closes without an answer is an I/O error.
+    // Redirects (at most 20, never to a less safe scheme) are each a request of their own.
     // An answer with an HTTP error status (400 and above) counts as an I/O error.
     static void get(const std::string& address, CompleteHandler onComplete, ErrorHandler onError);
 

@@ -5,11 +5,15 @@
 #include <QLibrary>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
+#include <QWidget>
+#include <algorithm>
 
+#include "platform/UrlOpener.h"
 #include "platform/WebViewHost.h"
 #include "platform/webview/WebViewBackend.h"
 #include "runtime/Log.h"
 #include "runtime/Paths.h"
+#include "runtime/Stage.h"
 
 // Qt's own hooks for the context that QGuiApplication makes when AA_ShareOpenGLContexts is
 // set before it; exported by QtGui, though not in its public headers.
@@ -58,7 +62,33 @@ ConfWebViewCreate factory()
     return create;
 }
 
+// The web engine's own limits.
+constexpr double MIN_ZOOM = 0.25;
+constexpr double MAX_ZOOM = 5.0;
+
 } // namespace
+
+// Places the view again when the window it is shown over changes size.
+class WebView::ResizeWatcher : public QObject {
+public:
+    ResizeWatcher(WebView& view, QWidget* window)
+        : view_(view)
+    {
+        if (window)
+            window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && view_.hasViewport())
+            view_.place();
+        return false;
+    }
+
+private:
+    WebView& view_;
+};
 
 WebView::WebView()
 {
@@ -67,9 +97,15 @@ WebView::WebView()
     if (backend_) {
         ++live();
         backend_->setLoadedHandler([this](const QString& url, bool ok) {
+            ++loadsReported_;
             if (loaded_)
                 loaded_(url.toStdString(), ok);
         });
+        backend_->setRefusedHandler(
+            [](const QString& what) { rt::Log::write("WebView: refused " + what.toStdString()); });
+        // The opener decides which schemes leave the app at all.
+        backend_->setExternalHandler([](const QString& url) { UrlOpener::open(url.toStdString()); });
+        resizeWatcher_ = std::make_unique<ResizeWatcher>(*this, WebViewHost::window());
     }
 }
 
@@ -90,9 +126,34 @@ void WebView::loadHtml(const std::string& html, const std::string& mimeType)
 void WebView::setViewport(double x, double y, double width, double height)
 {
     hasViewport_ = true;
-    if (backend_)
-        backend_->show(WebViewHost::window(), WebViewHost::map(x, y, width, height));
+    x_ = x;
+    y_ = y;
+    width_ = width;
+    height_ = height;
+    place();
 }
+
+void WebView::setPageWidth(double cssPixels)
+{
+    pageWidth_ = cssPixels;
+    if (hasViewport_)
+        place();
+}
+
+void WebView::place()
+{
+    if (!backend_)
+        return;
+    const QRect rect = WebViewHost::map(x_, y_, width_, height_);
+    // The layout is PHONE_CSS_WIDTH CSS pixels wide, whatever the window's size.
+    const double cssWidth = std::max(width_ * PHONE_CSS_WIDTH / rt::Stage::WIDTH, pageWidth_);
+    const double zoom = cssWidth > 0 ? std::clamp(rect.width() / cssWidth, MIN_ZOOM, MAX_ZOOM) : 1.0;
+    backend_->show(WebViewHost::window(), rect, zoom);
+}
+
+bool WebView::showing() const { return backend_ && backend_->showing(); }
+
+double WebView::zoomFactor() const { return backend_ ? backend_->zoom() : 1.0; }
 
 void WebView::clearViewport()
 {
@@ -107,7 +168,10 @@ void WebView::dispose()
 {
     if (!backend_)
         return;
+    resizeWatcher_.reset();
     backend_->setLoadedHandler(nullptr);
+    backend_->setRefusedHandler(nullptr);
+    backend_->setExternalHandler(nullptr);
     backend_.reset();
     --live();
 }

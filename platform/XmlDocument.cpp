@@ -235,8 +235,9 @@ std::optional<XmlDocument> XmlDocument::read(
             if (!content.empty() && !content.back().element && content.back().cdata() == reader.isCDATA())
                 content.back().characters->text += str(reader.text());
             else
-                content.push_back(
-                    { nullptr, std::make_unique<XmlNode::Characters>(str(reader.text()), reader.isCDATA()) });
+                content.push_back({ nullptr,
+                    std::make_unique<XmlNode::Characters>(
+                        XmlNode::Characters { str(reader.text()), reader.isCDATA() }) });
             break;
         }
         default:

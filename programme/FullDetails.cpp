@@ -1,5 +1,6 @@
 #include "programme/FullDetails.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "host/CodeBuiltText.h"
@@ -73,10 +74,11 @@ void FullDetails::resizeList(rt::Container& scroller, double height)
 
 double FullDetails::moveHeaderInto(rt::Container& holder, const rt::Container& scroller, double headerTop)
 {
-    // Everything from the title down to the list: the texts, their labels and the rule.
+    // Everything from the title down to the list: the texts, their labels and the rule. A
+    // shape's drawing may start below its place, and an empty text has no drawing at all.
     std::vector<std::shared_ptr<rt::DisplayObject>> header;
     for (const auto& object : children())
-        if (object.get() != &scroller && object->boundsIn(this).y >= headerTop)
+        if (object.get() != &scroller && std::max(object->y(), object->boundsIn(this).y) >= headerTop)
             header.push_back(object);
     // The holder's place once the list starts at the header's top.
     const double left = scroller.x() + holder.x();

@@ -6,6 +6,17 @@ namespace rt {
 
 int EventDispatcher::nextId_ = 1;
 
+ListenerEntry::ListenerEntry(
+    int id, std::function<void(Event&)> listener, EventDispatcher* dispatcher, std::string type)
+    : id(id)
+    , listener(std::move(listener))
+    , dispatcher(dispatcher)
+    , type(std::move(type))
+{
+}
+
+void ListenerEntry::unregister() { dispatcher->remove(*this); }
+
 EventDispatcher::~EventDispatcher()
 {
     // Handles that outlive this object must find their listeners gone.
@@ -16,7 +27,7 @@ EventDispatcher::~EventDispatcher()
 
 std::shared_ptr<ListenerEntry> EventDispatcher::add(const std::string& type, Listener listener)
 {
-    auto entry = std::make_shared<ListenerEntry>(ListenerEntry { nextId_++, std::move(listener), this, type });
+    auto entry = std::make_shared<ListenerEntry>(nextId_++, std::move(listener), this, type);
     listeners_[type].push_back(entry);
     return entry;
 }

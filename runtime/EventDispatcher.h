@@ -15,12 +15,13 @@ class EventDispatcher;
 
 // One registered listener. Shared between the dispatcher's list, a delivery in progress and
 // (weakly) its handle, so that removing it while it runs is safe.
-struct ListenerEntry {
+struct ListenerEntry : Registration {
+    ListenerEntry(int id, std::function<void(Event&)> listener, EventDispatcher* dispatcher, std::string type);
+    void unregister() override;
     int id;
     std::function<void(Event&)> listener;
     EventDispatcher* dispatcher;
     std::string type;
-    bool removed = false;
 };
 
 // Holds listeners per event type and delivers events. Delivery lives in dispatchEvent alone:
@@ -56,7 +57,7 @@ protected:
     [[nodiscard]] virtual std::shared_ptr<void> keepAlive() { return {}; }
 
 private:
-    friend class ListenerHandle;
+    friend struct ListenerEntry;
     std::shared_ptr<ListenerEntry> add(const std::string& type, Listener listener);
     void remove(ListenerEntry& entry);
     void deliver(Event& event);

@@ -1,45 +1,43 @@
 #include "runtime/ListenerHandle.h"
 
-#include "runtime/EventDispatcher.h"
-
 namespace rt {
 
-ListenerHandle::ListenerHandle(std::weak_ptr<ListenerEntry> entry)
-    : entry_(std::move(entry))
+ListenerHandle::ListenerHandle(std::weak_ptr<Registration> registration)
+    : registration_(std::move(registration))
 {
 }
 
 ListenerHandle::~ListenerHandle() { reset(); }
 
 ListenerHandle::ListenerHandle(ListenerHandle&& other) noexcept
-    : entry_(std::move(other.entry_))
+    : registration_(std::move(other.registration_))
 {
-    other.entry_.reset();
+    other.registration_.reset();
 }
 
 ListenerHandle& ListenerHandle::operator=(ListenerHandle&& other) noexcept
 {
     if (this != &other) {
         reset();
-        entry_ = std::move(other.entry_);
-        other.entry_.reset();
+        registration_ = std::move(other.registration_);
+        other.registration_.reset();
     }
     return *this;
 }
 
 void ListenerHandle::reset()
 {
-    // An entry that is still alive is held by its dispatcher's list or by a delivery of that
-    // dispatcher in progress, so the dispatcher is alive too.
-    if (auto entry = entry_.lock(); entry && !entry->removed)
-        entry->dispatcher->remove(*entry);
-    entry_.reset();
+    // A registration that is still alive is held by its source's list or by a delivery of that
+    // source in progress, so the source is alive too; a source that ends marks its own removed.
+    if (auto registration = registration_.lock(); registration && !registration->removed)
+        registration->unregister();
+    registration_.reset();
 }
 
 bool ListenerHandle::active() const
 {
-    auto entry = entry_.lock();
-    return entry && !entry->removed;
+    auto registration = registration_.lock();
+    return registration && !registration->removed;
 }
 
 } // namespace rt

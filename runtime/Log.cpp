@@ -2,16 +2,16 @@
 
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <memory>
+
+#include "runtime/ListenerList.h"
 
 namespace rt {
 
 namespace {
 struct LogState {
     std::unique_ptr<std::ofstream> file;
-    std::map<int, Log::Observer> observers;
-    int nextId = 1;
+    ListenerList<const std::string&> observers;
     bool echo = true;
 };
 LogState& state()
@@ -32,10 +32,7 @@ void Log::write(const std::string& line)
         *s.file << line << '\n';
         s.file->flush();
     }
-    // Copy first: an observer may remove itself while being told.
-    auto observers = s.observers;
-    for (auto& [id, observer] : observers)
-        observer(line);
+    s.observers.call(line);
 }
 
 bool Log::setFile(const std::string& path)
@@ -47,24 +44,14 @@ bool Log::setFile(const std::string& path)
     return true;
 }
 
-int Log::addObserver(Observer observer)
-{
-    LogState& s = state();
-    int id = s.nextId++;
-    s.observers.emplace(id, std::move(observer));
-    return id;
-}
-
-void Log::removeObserver(int id) { state().observers.erase(id); }
+ListenerHandle Log::addObserver(Observer observer) { return state().observers.add(std::move(observer)); }
 
 void Log::setEcho(bool echo) { state().echo = echo; }
 
 LogCapture::LogCapture()
-    : id_(Log::addObserver([this](const std::string& line) { lines_.push_back(line); }))
+    : observer_(Log::addObserver([this](const std::string& line) { lines_.push_back(line); }))
 {
 }
-
-LogCapture::~LogCapture() { Log::removeObserver(id_); }
 
 bool LogCapture::contains(const std::string& text) const { return count(text) > 0; }
 

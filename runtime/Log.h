@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ListenerHandle.h"
+
 namespace rt {
 
 // The development log: plain text lines with no level and no time stamp. Lines go to
@@ -13,10 +15,10 @@ public:
     static void write(const std::string& line);
     // Opens (truncates) the file that receives every later line; false if it cannot be opened.
     static bool setFile(const std::string& path);
-    // Observers see every line; tests and the automation script use them to wait on a line.
+    // An observer sees every line for as long as its handle lives; tests and the automation
+    // script use them to wait on a line.
     using Observer = std::function<void(const std::string&)>;
-    static int addObserver(Observer observer);
-    static void removeObserver(int id);
+    [[nodiscard]] static ListenerHandle addObserver(Observer observer);
     // Silences standard error (tests that write many lines keep their output readable).
     static void setEcho(bool echo);
 };
@@ -25,7 +27,6 @@ public:
 class LogCapture {
 public:
     LogCapture();
-    ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
     [[nodiscard]] const std::vector<std::string>& lines() const { return lines_; }
@@ -35,7 +36,7 @@ public:
 
 private:
     std::vector<std::string> lines_;
-    int id_;
+    ListenerHandle observer_;
 };
 
 } // namespace rt

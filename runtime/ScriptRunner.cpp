@@ -1,5 +1,6 @@
 #include "runtime/ScriptRunner.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QImage>
 #include <QTimer>
@@ -110,7 +111,7 @@ ScriptRunner::ScriptRunner(Stage& stage, Window* window)
 {
 }
 
-ScriptRunner::~ScriptRunner() { Log::removeObserver(logObserver_); }
+ScriptRunner::~ScriptRunner() = default;
 
 std::vector<std::shared_ptr<DisplayObject>> ScriptRunner::match(const DisplayObject& root, const std::string& path)
 {
@@ -159,6 +160,10 @@ int ScriptRunner::run(const std::vector<std::string>& lines)
         std::string argument = space == std::string::npos ? "" : trim(line.substr(space));
         bool quit = false;
         std::string failure = execute(command, argument, quit);
+        // What the command let go of (a web view and its page) goes now, as it would on
+        // return to the event loop: the waits' nested loops never delete what was let go
+        // outside them.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!failure.empty()) {
             error_ = "script line " + std::to_string(i + 1) + ": " + line + ": " + failure;
             return 1;

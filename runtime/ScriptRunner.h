@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ListenerHandle.h"
+
 namespace rt {
 
 class DisplayObject;
@@ -53,7 +55,7 @@ private:
     std::function<std::vector<std::string>()> openedHook_;
     std::vector<std::string> logLines_;
     size_t logSeen_ = 0; // lines before this were matched by an earlier waitlog
-    int logObserver_;
+    ListenerHandle logObserver_;
     std::string error_;
 };
 

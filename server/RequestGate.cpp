@@ -216,6 +216,11 @@ void RequestGate::incomingConnection(qintptr descriptor)
         stream->consumed += read;
         stream->seen = qMax<qint64>(0, stream->seen - read);
         stream->unreadAfterGate = socket->bytesAvailable();
+        if (socket->bytesToWrite() > MAX_UNSENT_BYTES) {
+            QObject::disconnect(socket, &QIODevice::readyRead, nullptr, nullptr);
+            socket->abort();
+            return;
+        }
         if (stream->stopAt < 0 || stream->consumed < stream->stopAt)
             return;
         if (stream->refusal != 0) {

@@ -13,12 +13,16 @@
 // "Connection: close" (or an HTTP/1.0 one without keep-alive) has its connection closed
 // once it is answered. Requests pipelined before a refused or closing one are answered
 // first. A connection is closed when no whole request arrives on it for the idle time, and
-// when the connections are at their cap, the one that has waited longest for a request goes.
+// when the connections are at their cap, the one that has waited longest for a request goes;
+// so does one whose client leaves its answers unread.
 class RequestGate : public QTcpServer {
     Q_OBJECT
 public:
     static constexpr qsizetype MAX_HEADER_BYTES = 16 * 1024;
     static constexpr qint64 MAX_BODY_BYTES = 1024 * 1024;
+    // Answers not yet taken by a client that pipelines requests and reads nothing are kept up
+    // to this size; past it the connection is dropped.
+    static constexpr qint64 MAX_UNSENT_BYTES = 2 * 1024 * 1024;
     static constexpr int DEFAULT_MAX_CONNECTIONS = 512;
     static constexpr int DEFAULT_IDLE_TIMEOUT_MS = 30000;
 

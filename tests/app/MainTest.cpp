@@ -10,6 +10,7 @@
 #include "runtime/Log.h"
 #include "runtime/ManualClock.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/ScopedOverride.h"
 #include "tests/support/Wait.h"
 
 namespace {
@@ -95,13 +96,11 @@ TEST(StartUp, AHotelFileThatDoesNotParseStopsBeforeTheNotices)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("<hotels><option name=\"a\"></hotels>");
     }
-    std::string shipped = platform::Http::assetsDir();
-    platform::Http::setAssetsDir(assets.path().toStdString());
+    testsupport::ScopedAssetsDir assetsDir(assets.path().toStdString());
     AppFixture app;
     ASSERT_TRUE(app.startServer());
     Main& host = app.startApp();
     waitUntil([] { return false; }, 400);
-    platform::Http::setAssetsDir(shipped);
     EXPECT_EQ(host.currentScreen(), Screens::SPLASH);
     EXPECT_FALSE(Globals::HOTEL_XMLLIST.has_value());
     EXPECT_EQ(app.server().countRequests(NOTICES), 0);

@@ -172,6 +172,8 @@ struct RandomRun {
     bool hostileData;
 };
 
+void PrintTo(const RandomRun& run, std::ostream* out) { *out << run.name; }
+
 class RandomInput : public testing::TestWithParam<RandomRun> { };
 
 } // namespace

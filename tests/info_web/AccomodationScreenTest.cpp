@@ -73,7 +73,35 @@ const char* const TWO_HOTELS = R"(<hotels>
     <![CDATA[<iframe src="https://maps.example.org/embed?q=spaced" width="600" height="450"></iframe>]]>
   </option>
   <option name="Bare Lodge"/>
+  <option name="Odd Scheme Hotel" website="javascript:alert(1);"/>
 </hotels>)";
+
+TEST_F(AccomodationTest, ALongNameWrapsAndItsRowGrowsByWhatTheNameGrew)
+{
+    showWith(R"(<hotels>
+  <option name="Short Inn" location="Quay 1" phone="1" email="a@b.example" website="https://a.example/"/>
+  <option name="The Grand Harbour View Hotel and Conference Residence of the Old Lanvale Quays"
+          location="Quay 1" phone="1" email="a@b.example" website="https://a.example/"/>
+</hotels>)");
+    const auto shown = rows();
+    ASSERT_EQ(shown.size(), 2u);
+    auto name
+        = [](const Hotel_Comp& row) { return row.child<rt::Container>("name_mc")->child<rt::TextField>("name_txt"); };
+    EXPECT_EQ(name(*shown[0])->numLines(), 1);
+    ASSERT_GE(name(*shown[1])->numLines(), 2);
+    const double grown = name(*shown[1])->height() - name(*shown[0])->height();
+    EXPECT_GT(grown, 0);
+    EXPECT_NEAR(shown[1]->height() - shown[0]->height(), grown, 1.0);
+    // Everything below the name moved down by as much, inside the card.
+    for (const char* child : { "location_txt", "phone_txt", "website_txt", "call_btn" })
+        EXPECT_NEAR(shown[1]->child(child)->y() - shown[0]->child(child)->y(), grown, 0.5) << child;
+    const auto nameMc = shown[1]->child("name_mc");
+    EXPECT_GE(
+        shown[1]->child("location_txt")->y(), nameMc->y() + name(*shown[1])->y() + name(*shown[1])->height() - 10);
+    EXPECT_NEAR(shown[1]->child("card_bg")->height() - shown[0]->child("card_bg")->height(), grown, 1.0);
+    // The rows follow one another as tall as they are.
+    EXPECT_NEAR(shown[1]->y(), shown[0]->y() + shown[0]->height(), 1.0);
+}
 
 TEST_F(AccomodationTest, RowActionsHandTheOpenerTheRowsTextsAsTheyStand)
 {
@@ -87,16 +115,19 @@ TEST_F(AccomodationTest, RowActionsHandTheOpenerTheRowsTextsAsTheyStand)
         { "phoneWithSpaces", 0, "call_btn", "tel:+44 20 7946 0101" },
         { "email", 0, "email_btn", "mailto:desk@spaced.example" },
         { "website", 0, "website_btn", "https://spaced.example/book?ref=congress&lang=en" },
-        { "noEmail", 1, "email_btn", "mailto:" },
-        { "noPhone", 1, "call_btn", "tel:" },
+        { "noEmail", 1, "email_btn", "mailto:" }, { "noPhone", 1, "call_btn", "tel:" },
+        { "websiteOfAnotherScheme", 2, "website_btn", "" }, // refused: nothing opens
     };
     showWith(TWO_HOTELS);
     const auto shown = rows();
-    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(shown.size(), 3u);
     for (const Case& c : cases) {
         platform::UrlOpener::clearOpened();
+        log.clear();
         tapIn(*shown[static_cast<std::size_t>(c.row)], c.control);
-        EXPECT_EQ(opened(), std::vector<std::string> { c.expected }) << c.name;
+        EXPECT_EQ(opened(), c.expected.empty() ? std::vector<std::string> {} : std::vector<std::string> { c.expected })
+            << c.name;
+        EXPECT_EQ(log.count("UrlOpener: refused "), c.expected.empty() ? 1 : 0) << c.name;
     }
     // The row's fields are read at the tap, not the record.
     shown[0]->field("phone_txt")->setText("+44-20-7946-0199");

@@ -8,32 +8,21 @@
 
 namespace {
 
-const char* const PAGE = "/map/Morvil_Contact.html";
+const char* const PAGE = CONTACT_PAGE;
 
 class ContactTest : public WebScreenTest {
 protected:
-    // The contact screen on a server that holds the page until answer() is called.
-    void showWithHeldPage()
-    {
-        ASSERT_TRUE(held.start());
-        Globals::SERVER_URL = held.baseUrl();
-        host->showScreen(Screens::CONTACT);
-        ASSERT_TRUE(waitUntil([&] { return held.hasRequest(std::string("GET ") + PAGE); }, 30000));
-    }
-
     [[nodiscard]] std::shared_ptr<rt::TextField> field(const std::string& name) const
     {
         return host->screen()->child<rt::TextField>(name);
     }
-
-    HeldPage held;
 };
 
 class ContactButtons : public ContactTest, public testing::WithParamInterface<const char*> { };
 
 TEST_P(ContactButtons, DoNothingUntilThePageHasLoadedThenShowHomeAndReleaseTheView)
 {
-    showWithHeldPage();
+    showContactHeld();
     std::shared_ptr<platform::WebView> view = Globals::WEBVIEW;
     ASSERT_TRUE(view);
     EXPECT_TRUE(view->hasViewport());
@@ -57,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(BackAndHome, ContactButtons, testing::Values("back_btn"
 
 TEST_F(ContactTest, TheBackKeyBeforeThePageHasLoadedReleasesTheViewAndShowsHome)
 {
-    showWithHeldPage();
+    showContactHeld();
     std::shared_ptr<platform::WebView> view = Globals::WEBVIEW;
     ASSERT_TRUE(view);
     pressBack();

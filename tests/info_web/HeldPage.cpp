@@ -34,14 +34,16 @@ bool HeldPage::hasRequest(const std::string& text) const
     return false;
 }
 
-void HeldPage::answer(const std::string& path, const std::string& html)
+void HeldPage::answer(const std::string& path, const std::string& html, int status)
 {
     const std::string prefix = "GET " + path + " ";
     for (Held& h : held_) {
         if (!h.socket || h.requestLine.rfind(prefix, 0) != 0)
             continue;
-        const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
-            + std::to_string(html.size()) + "\r\nConnection: close\r\n\r\n" + html;
+        const char* reason = status == 200 ? "OK" : status == 404 ? "Not Found" : "Error";
+        const std::string reply = "HTTP/1.1 " + std::to_string(status) + " " + reason
+            + "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " + std::to_string(html.size())
+            + "\r\nConnection: close\r\n\r\n" + html;
         h.socket->write(reply.data(), static_cast<qint64>(reply.size()));
         h.socket->disconnectFromHost();
         h.socket = nullptr;

@@ -19,8 +19,9 @@ public:
     [[nodiscard]] std::string baseUrl() const;
     // Whether a request line that contains the text has arrived ("GET /map/x.html").
     [[nodiscard]] bool hasRequest(const std::string& text) const;
-    // Answers every held request for that path with the page and closes the connections.
-    void answer(const std::string& path, const std::string& html);
+    // Answers every held request for that path with the page, under that HTTP status, and
+    // closes the connections.
+    void answer(const std::string& path, const std::string& html, int status = 200);
 
 private:
     struct Held {

@@ -25,6 +25,7 @@
 #include "tests/myprogramme/CannedServer.h"
 #include "tests/support/AppProcess.h"
 #include "tests/support/LocalServer.h"
+#include "tests/support/ScopedOverride.h"
 #include "tests/support/Wait.h"
 
 using platform::JsonValue;
@@ -57,7 +58,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.start()) << server.error();
-        platform::KeyValueStore::setDataFolder(dataDir.path().toStdString());
         platform::Application::instance().reset();
         const JsonValue keys = *services().member("backend");
         settings = platform::Settings::load(platform::Settings::defaultPath());
@@ -131,6 +131,7 @@ protected:
 
     LocalServer server;
     QTemporaryDir dataDir;
+    testsupport::ScopedDataFolder dataFolder { dataDir.path().toStdString() };
     platform::Settings settings;
     std::string sender;
     rt::LogCapture log;

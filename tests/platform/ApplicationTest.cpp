@@ -4,6 +4,7 @@
 
 #include "platform/Application.h"
 #include "platform/UrlOpener.h"
+#include "tests/support/ScopedOverride.h"
 
 using platform::Application;
 using platform::KeyEvent;
@@ -30,7 +31,7 @@ TEST_F(ApplicationTest, BackKeyExitsUnlessAHandlerPreventsIt)
     EXPECT_EQ(exits, std::vector<int> { 0 });
 
     std::vector<std::string> seen;
-    const int id = app.onKeyDown([&](KeyEvent& e) {
+    rt::ListenerHandle handler = app.onKeyDown([&](KeyEvent& e) {
         seen.push_back(e.key());
         if (e.key() == "back")
             e.preventDefault();
@@ -40,7 +41,7 @@ TEST_F(ApplicationTest, BackKeyExitsUnlessAHandlerPreventsIt)
     EXPECT_EQ(seen, (std::vector<std::string> { "back", "menu" }));
     EXPECT_EQ(exits.size(), 1u);
 
-    app.removeHandler(id);
+    handler.reset();
     app.pressKey("back");
     EXPECT_EQ(exits.size(), 2u);
 }
@@ -49,14 +50,33 @@ TEST_F(ApplicationTest, ActivationHandlerMayRemoveItselfWhileRunning)
 {
     Application& app = Application::instance();
     int calls = 0;
-    int id = 0;
-    id = app.onActivate([&] {
+    rt::ListenerHandle handler;
+    handler = app.onActivate([&] {
         ++calls;
-        app.removeHandler(id);
+        handler.reset();
     });
     app.activate();
     app.activate();
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ApplicationTest, KeyHandlerRemovedByAnEarlierOneIsNotCalledAndResetLeavesHandlesInactive)
+{
+    Application& app = Application::instance();
+    std::vector<std::string> seen;
+    rt::ListenerHandle second;
+    rt::ListenerHandle first = app.onKeyDown([&](KeyEvent&) {
+        seen.push_back("first");
+        second.reset();
+    });
+    second = app.onKeyDown([&](KeyEvent&) { seen.push_back("second"); });
+    app.pressKey("menu");
+    EXPECT_EQ(seen, std::vector<std::string> { "first" });
+
+    app.reset();
+    EXPECT_FALSE(first.active());
+    app.pressKey("menu");
+    EXPECT_EQ(seen.size(), 1u);
 }
 
 TEST_F(ApplicationTest, ArchitectureNameAndOverride)
@@ -72,10 +92,9 @@ TEST_F(ApplicationTest, ArchitectureNameAndOverride)
 
 TEST(UrlOpenerTest, RecordingModeKeepsAddressesInOrderAndOpensNothing)
 {
-    platform::UrlOpener::setRecording(true);
+    testsupport::ScopedUrlRecording recording(true);
     platform::UrlOpener::clearOpened();
     platform::UrlOpener::open("tel:+44 20 7946-0321");
     platform::UrlOpener::open("mailto:");
     EXPECT_EQ(platform::UrlOpener::opened(), (std::vector<std::string> { "tel:+44 20 7946-0321", "mailto:" }));
-    platform::UrlOpener::setRecording(false);
 }

@@ -13,6 +13,7 @@
 #include "platform/Http.h"
 #include "platform/XmlDocument.h"
 #include "tests/support/LocalServer.h"
+#include "tests/support/ScopedOverride.h"
 #include "tests/support/Wait.h"
 
 using platform::Http;
@@ -161,14 +162,12 @@ TEST(HttpFileTest, RelativeNameReadsTheShippedFileAsUtf8WithoutNetwork)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("\xEF\xBB\xBF<hotels><option name=\"Caf\xC3\xA9\"/></hotels>");
     file.close();
-    const std::string previous = Http::assetsDir();
-    Http::setAssetsDir(dir.path().toStdString());
+    testsupport::ScopedAssetsDir assets(dir.path().toStdString());
 
     Outcome found, missing;
     Http::get("hotels.xml", found.onComplete(), found.onError());
     Http::get("missing.xml", missing.onComplete(), missing.onError());
     EXPECT_TRUE(waitUntil([&] { return found.done() && missing.done(); }));
-    Http::setAssetsDir(previous);
 
     EXPECT_EQ(found.body, "<hotels><option name=\"Caf\xC3\xA9\"/></hotels>");
     EXPECT_EQ(missing.errors, 1);
@@ -238,11 +237,17 @@ public:
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
                     *request += socket->readAll();
+                    // Each request is taken whole, its body too, so that none is left unread
+                    // when the script closes the connection (which would reset it).
                     while (request->contains("\r\n\r\n")) {
                         const qsizetype end = request->indexOf("\r\n\r\n") + 4;
-                        const QByteArray path = request->first(end).split(' ').value(1);
-                        request->remove(0, end);
-                        script_(socket, path);
+                        const QByteArray header = request->first(end);
+                        const qsizetype at = header.toLower().indexOf("content-length:");
+                        const qsizetype length = at < 0 ? 0 : header.mid(at + 15).split('\r')[0].trimmed().toLongLong();
+                        if (request->size() < end + length)
+                            break;
+                        request->remove(0, end + length);
+                        script_(socket, header.split(' ').value(1));
                     }
                 });
             }
@@ -351,7 +356,9 @@ TEST_F(HttpTest, TextInAnyKnownEncodingIsDecodedOnce)
 TEST_F(HttpTest, EveryLoadThatGivesNoWholeAnswerIsAnIoError)
 {
     const QByteArray overLimit(static_cast<qsizetype>(Http::MAX_BODY_BYTES) + 1, 'x');
+    std::map<QByteArray, int> received;
     ScriptedServer scripted([&](QTcpSocket* socket, const QByteArray& path) {
+        ++received[path];
         if (path == "/cut") { // the connection closes before the announced length
             socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n<notices>");
             socket->disconnectFromHost();
@@ -379,8 +386,14 @@ TEST_F(HttpTest, EveryLoadThatGivesNoWholeAnswerIsAnIoError)
             socket->write(answer("Content-Encoding: br\r\n", "<notices/>"));
         } else if (path == "/klingon") {
             socket->write(answer("Content-Type: text/xml; charset=x-klingon\r\n", "<notices/>"));
+        } else if (path == "/to-ftp") {
+            socket->write("HTTP/1.1 302 Found\r\nLocation: ftp://127.0.0.1/notices\r\nContent-Length: 0\r\n\r\n");
         } else if (path == "/found") { // a redirect that leads to an answer
-            socket->write("HTTP/1.1 302 Found\r\nLocation: /streamed\r\nContent-Length: 0\r\n\r\n");
+            socket->write("HTTP/1.1 302 Found\r\nLocation: /target\r\nContent-Length: 0\r\n\r\n");
+        } else if (path == "/temporary") { // a redirect that keeps the method and the body
+            socket->write("HTTP/1.1 307 Temporary Redirect\r\nLocation: /target\r\nContent-Length: 0\r\n\r\n");
+        } else if (path == "/target") {
+            socket->write(answer("", "<notices/>"));
         } else if (path == "/streamed") {
             socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n<notices/>");
             socket->disconnectFromHost();
@@ -399,6 +412,7 @@ TEST_F(HttpTest, EveryLoadThatGivesNoWholeAnswerIsAnIoError)
         { "redirect loop", scripted.url("/loop"), "" },
         { "redirect without a target", scripted.url("/moved"), "" },
         { "redirect left over", scripted.url("/choices"), "300" },
+        { "redirect to another scheme", scripted.url("/to-ftp"), "less safe" },
         { "announced body over the limit", scripted.url("/announced-large"), tooLarge },
         { "streamed body over the limit", scripted.url("/streamed-large"), tooLarge },
         { "body that does not decompress", scripted.url("/not-gzip"), "does not decompress" },
@@ -418,15 +432,21 @@ TEST_F(HttpTest, EveryLoadThatGivesNoWholeAnswerIsAnIoError)
         EXPECT_NE(outcome.error.find(c.error), std::string::npos) << c.name << ": " << outcome.error;
     }
 
-    // A body that ends with its connection is whole, and arrives as it was sent; a redirect
-    // is followed to it, for a fetch and for a form.
-    for (const char* path : { "/streamed", "/found" }) {
+    // A body that ends with its connection is whole, and arrives as it was sent.
+    Outcome streamed;
+    Http::get(scripted.url("/streamed"), streamed.onComplete(), streamed.onError());
+    ASSERT_TRUE(waitUntil([&] { return streamed.done(); }));
+    EXPECT_EQ(streamed.body, "<notices/>") << streamed.error;
+
+    // A redirect is followed to its answer, for a fetch and for a form, each sent once.
+    for (const char* path : { "/found", "/temporary" }) {
         Outcome fetched, posted;
         Http::get(scripted.url(path), fetched.onComplete(), fetched.onError());
         Http::post(scripted.url(path), { { "action", "add" } }, posted.onComplete(), posted.onError());
         ASSERT_TRUE(waitUntil([&] { return fetched.done() && posted.done(); })) << path;
         EXPECT_EQ(fetched.body, "<notices/>") << path << ": " << fetched.error;
         EXPECT_EQ(posted.body, "<notices/>") << path << ": " << posted.error;
+        EXPECT_EQ(received[path], 2) << path; // one fetch and one form, each sent once
     }
 }
 
@@ -437,12 +457,10 @@ TEST(HttpFileTest, ShippedFileOverTheLimitIsAnIoError)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_TRUE(file.resize(static_cast<qint64>(Http::MAX_BODY_BYTES) + 1));
     file.close();
-    const std::string previous = Http::assetsDir();
-    Http::setAssetsDir(dir.path().toStdString());
+    testsupport::ScopedAssetsDir assets(dir.path().toStdString());
     Outcome outcome;
     Http::get("large.xml", outcome.onComplete(), outcome.onError());
     EXPECT_TRUE(waitUntil([&] { return outcome.done(); }));
-    Http::setAssetsDir(previous);
     EXPECT_EQ(outcome.errors, 1);
     EXPECT_NE(outcome.error.find("Body larger than the limit"), std::string::npos) << outcome.error;
 }

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "platform/Http.h"
+#include "tests/support/ScopedOverride.h"
 #include "tests/support/Wait.h"
 
 using platform::Http;
@@ -24,8 +25,7 @@ TEST(ShippedFile, OnlyARegularFileIsRead)
     regular.close();
     ASSERT_TRUE(QFile::link(dir.filePath("hotels.xml"), dir.filePath("linked.xml")));
 
-    const std::string previous = Http::assetsDir();
-    Http::setAssetsDir(folder);
+    testsupport::ScopedAssetsDir assets(folder);
     struct Case {
         const char* name;
         bool read;
@@ -51,5 +51,4 @@ TEST(ShippedFile, OnlyARegularFileIsRead)
             EXPECT_NE(error.find("not a regular file"), std::string::npos) << c.name << ": " << error;
         }
     }
-    Http::setAssetsDir(previous);
 }

@@ -151,6 +151,9 @@ TEST_F(LongTexts, TheLastLineOfADescriptionUnderATallHeaderCanBeBroughtOnScreen)
     EXPECT_LE(dumpBottom(list), rt::Stage::HEIGHT) << "the list ends on the screen";
     EXPECT_LE(dumpBottom(text), visibleBottom) << "the last line is above the bottom of what shows";
     EXPECT_GE(dumpBottom(text) - lastLine, listTop) << "and below the top of the list";
+    const QJsonObject title
+        = findInDump(tree, [](const QJsonObject& o) { return o.value("name").toString() == "title_txt"; });
+    EXPECT_LT(dumpBottom(title), listTop) << "the texts above the description scrolled away with it";
 }
 
 } // namespace

@@ -84,6 +84,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseFeed,
         ReplyCase { "DeepestNesting", nested(513), true, 0 }, ReplyCase { "TooDeep", nested(514), false, 0 }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A reply of megabytes that holds one record, then a small one: each gives its own records (the
+// reader gives back what it took for the large one before the next).
+TEST(ParseFeedAfterALargeReply, EachReplyItsOwnRecords)
+{
+    std::string large = "[";
+    for (int i = 0; i < 1 << 20; ++i)
+        large += "0,";
+    large += R"({"session_date":"A"},[],{}])";
+    std::optional<std::vector<ProgrammeRecord>> records;
+    ASSERT_TRUE(ProgrammeModel::readFeedInto(large, records));
+    EXPECT_EQ(ProgrammeModel::dateArr(*records), Strings { "A" });
+    ASSERT_TRUE(ProgrammeModel::readFeedInto(R"([{"session_date":"B"},{"session_date":"C"}])", records));
+    EXPECT_EQ(ProgrammeModel::dateArr(*records), (Strings { "B", "C" }));
+}
+
 TEST(ProgrammeRecordText, FieldsAsTexts)
 {
     auto records = feed(R"([{"session_date":"A","hall_name":"X","session_time_from":"09:00","session_time_to":930,

@@ -97,8 +97,9 @@ TEST_P(Gestures, ChooseOnlyOnTaps)
             base = { base.x, base.y + (f.y - m.y) + f.height / 2 - m.height / 2 };
         }
         rt::Point p { base.x + s.dx, base.y + s.dy };
-        if (s.what != 'm' && std::string(s.field) != "maintopic_txt")
+        if (s.what != 'm' && std::string(s.field) != "maintopic_txt") {
             EXPECT_EQ(stage->hitTarget(p)->name(), s.field) << "aimed at that field";
+        }
         if (s.what == 'd')
             stage->pointerDown(p);
         else if (s.what == 'm')

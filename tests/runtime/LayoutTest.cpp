@@ -5,6 +5,7 @@
 #include "runtime/Button.h"
 #include "runtime/Layout.h"
 #include "runtime/TextField.h"
+#include "tests/support/ScopedOverride.h"
 
 using namespace rt;
 
@@ -13,16 +14,7 @@ namespace {
 // A layout folder of its own for each test, put back afterwards.
 class LayoutTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        saved_ = Layout::directory();
-        Layout::setDirectory(dir_.path().toStdString());
-    }
-    void TearDown() override
-    {
-        Layout::unregisterClass("Card");
-        Layout::setDirectory(saved_);
-    }
+    void TearDown() override { Layout::unregisterClass("Card"); }
     void write(const std::string& symbol, const char* json)
     {
         QFile file(dir_.filePath(QString::fromStdString(symbol) + ".json"));
@@ -30,7 +22,7 @@ protected:
         file.write(json);
     }
     QTemporaryDir dir_;
-    std::string saved_;
+    testsupport::ScopedLayoutDirectory directory_ { dir_.path().toStdString() };
 };
 
 const char* CARD = R"({

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTest>
+#include <QTouchEvent>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -203,6 +204,24 @@ TEST_P(WindowInput, OnlyTheFirstFingerDrivesThePointer)
     // The second finger, still down, neither moves the pointer nor lifts it again.
     QTest::touchEvent(f.window.get(), screen).move(1, c.elsewhere + QPoint(40, 40));
     QTest::touchEvent(f.window.get(), screen).release(1, c.elsewhere + QPoint(40, 40));
+    expectTapOnTarget(f, c.onTargetInLayout);
+}
+
+// The system takes a touch away (a gesture of its own): the pointer leaves, and the next
+// touch is a press again.
+TEST_P(WindowInput, CancelledTouchLeavesAndTheNextTouchPressesAgain)
+{
+    const SizeCase& c = GetParam();
+    WindowFixture f(c.size);
+    QPointingDevice* screen = QTest::createTouchDevice();
+    QTest::touchEvent(f.window.get(), screen).press(0, c.onTarget);
+    QTouchEvent cancel(QEvent::TouchCancel, screen);
+    QApplication::sendEvent(f.window.get(), &cancel);
+    EXPECT_EQ(f.types(), (std::vector<std::string> { "pointerDown", "pointerLeave" }));
+
+    f.seen.clear();
+    QTest::touchEvent(f.window.get(), screen).press(1, c.onTarget);
+    QTest::touchEvent(f.window.get(), screen).release(1, c.onTarget);
     expectTapOnTarget(f, c.onTargetInLayout);
 }
 

@@ -1,5 +1,6 @@
 #include <QTcpSocket>
 #include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -127,6 +128,38 @@ TEST(ConnectionFloodTest, ThousandsOfSilentClientsLeaveRoomForANormalOne)
     EXPECT_TRUE(waitUntil([&] { return normal.answered(); }, 10000)) << normal.reply.left(80).data();
     for (const int fd : silent)
         ::close(fd);
+}
+
+// Requests for the 95 KB feed, pipelined by a client that reads none of the answers: the
+// answers waiting for it are bounded, and then the connection goes.
+TEST_F(ConnectionLimitsTest, AClientThatReadsNoAnswersIsDropped)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    QByteArray pipeline;
+    for (int i = 0; i < 500; ++i)
+        pipeline += "GET /web/morvil2017/api/request.php?type=cme-live HTTP/1.1\r\nHost: x\r\n\r\n";
+    ASSERT_EQ(::send(fd, pipeline.constData(), static_cast<std::size_t>(pipeline.size()), 0), pipeline.size());
+    // The server runs in this process: its event loop turns while the test reads, without
+    // blocking, until the connection ends.
+    std::size_t received = 0;
+    std::vector<char> buffer(1 << 20);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+            if (n > 0)
+                received += static_cast<std::size_t>(n);
+            return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+        },
+        20000));
+    // Far less than the 47 MB asked for: what the kernel held, and at most the server's bound.
+    EXPECT_LT(received, 16U * 1024 * 1024);
+    ::close(fd);
 }
 
 TEST(PersonalProgrammeTest, StateIsKeptForABoundedNumberOfDevices)

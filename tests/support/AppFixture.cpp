@@ -9,7 +9,6 @@
 #include "bin/ScreenTable.h"
 #include "host/Globals.h"
 #include "platform/Application.h"
-#include "platform/KeyValueStore.h"
 #include "platform/UrlOpener.h"
 #include "tests/support/Wait.h"
 
@@ -19,9 +18,9 @@ AppFixture::AppFixture()
     : stage(std::make_shared<rt::Stage>())
     , server_(std::make_unique<LocalServer>())
     , dataDirPath_(dataDir_.path().toStdString())
+    , dataFolder_(dataDirPath_)
 {
     Globals::reset();
-    platform::KeyValueStore::setDataFolder(dataDirPath_);
     auto& app = platform::Application::instance();
     app.reset();
     app.setExitHook([this](int) { ++exits_; });

@@ -9,6 +9,7 @@
 #include "platform/Settings.h"
 #include "runtime/Stage.h"
 #include "tests/support/LocalServer.h"
+#include "tests/support/ScopedOverride.h"
 
 namespace testsupport {
 
@@ -60,6 +61,7 @@ private:
     QTemporaryDir dataDir_;
     QTemporaryDir serverDataDir_;
     std::string dataDirPath_;
+    ScopedDataFolder dataFolder_;
     int exits_ = 0;
 };
 

@@ -11,18 +11,14 @@
 #include "runtime/TreeDump.h"
 #include "runtime/Window.h"
 #include "tests/programme/ProgrammeScreenFixture.h"
+#include "tests/support/ScopedOverride.h"
 #include "touchlist/controls/TouchList.h"
 
 namespace {
 
 class WindowGestures : public ProgrammeScreens {
 protected:
-    void SetUp() override { platform::UrlOpener::setRecording(true); }
-    void TearDown() override
-    {
-        platform::UrlOpener::clearOpened();
-        platform::UrlOpener::setRecording(false);
-    }
+    void TearDown() override { platform::UrlOpener::clearOpened(); }
 
     // The local server on its shipped data, the app on the home screen, and its window.
     [[nodiscard]] bool startOnTheShippedData()
@@ -97,6 +93,7 @@ protected:
         return dumped([&](const QJsonObject& o) { return o["name"].toString().toStdString() == name; });
     }
 
+    testsupport::ScopedUrlRecording recording { true };
     rt::ManualClock clock;
     std::unique_ptr<rt::Window> window;
 };
