@@ -37,8 +37,9 @@ TEST(UrlOpener, HandsOnHttpHttpsMailtoAndTelAndRefusesEveryOtherSchemeWithOneLin
         EXPECT_EQ(platform::UrlOpener::opened(),
             c.handedOn ? std::vector<std::string> { c.url } : std::vector<std::string> {});
         EXPECT_EQ(log.lines().size(), c.handedOn ? 0u : 1u);
-        if (!c.handedOn && !log.lines().empty())
+        if (!c.handedOn && !log.lines().empty()) {
             EXPECT_EQ(log.lines()[0], "UrlOpener: refused " + std::string(c.url));
+        }
     }
     platform::UrlOpener::clearOpened();
 }
