@@ -10,24 +10,18 @@
 #include "runtime/Layout.h"
 #include "runtime/Log.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/ScopedOverride.h"
 
 namespace {
 
-// The shipped layouts copied into a temporary folder, with a picture of its own beside them.
-// The layout folder is one for the whole process: it points here while the object lives.
+// The shipped layouts copied into a temporary folder, with a picture of its own beside them,
+// which is the layout folder (one for the whole process) while the object lives.
 class LayoutFolder {
 public:
     LayoutFolder()
-        : previous_(rt::Layout::directory())
+        : override_(copyShipped())
     {
-        const QDir shipped(QString::fromStdString(previous_));
-        for (const QString& name : shipped.entryList({ QStringLiteral("*.json") }, QDir::Files))
-            QFile::copy(shipped.filePath(name), dir_.filePath(name));
-        rt::Layout::setDirectory(dir_.path().toStdString());
     }
-    ~LayoutFolder() { rt::Layout::setDirectory(previous_); }
-    LayoutFolder(const LayoutFolder&) = delete;
-    LayoutFolder& operator=(const LayoutFolder&) = delete;
 
     [[nodiscard]] std::string write(const std::string& name, const std::string& bytes) const
     {
@@ -50,8 +44,16 @@ public:
     }
 
 private:
-    std::string previous_;
-    QTemporaryDir dir_;
+    std::string copyShipped() const
+    {
+        const QDir shipped(QString::fromStdString(rt::Layout::directory()));
+        for (const QString& name : shipped.entryList({ QStringLiteral("*.json") }, QDir::Files))
+            QFile::copy(shipped.filePath(name), dir_.filePath(name));
+        return dir_.path().toStdString();
+    }
+
+    QTemporaryDir dir_; // made before the override and gone after it
+    testsupport::ScopedLayoutDirectory override_;
 };
 
 // A PNG whose header gives 50000x50000 pixels (10 GB decoded), with one small data chunk.

@@ -461,10 +461,11 @@ TEST(TextField, AWordNoLineCanHoldBreaksAtTheFieldsWidth)
         EXPECT_EQ(field.text(), c.text) << c.name;
         EXPECT_EQ(field.length(), static_cast<int>(c.text.size())) << c.name;
         EXPECT_LE(field.textWidth(), 940 - 2 * TextField::GUTTER) << c.name;
-        if (c.allRegular && c.text == word)
+        if (c.allRegular && c.text == word) {
             EXPECT_EQ(field.numLines(), lines) << c.name << ": every line full";
-        else
+        } else {
             EXPECT_GE(field.numLines(), lines) << c.name;
+        }
 
         TextFormat italic;
         italic.italic = true;
