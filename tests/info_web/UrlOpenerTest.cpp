@@ -4,6 +4,7 @@
 
 #include "platform/UrlOpener.h"
 #include "runtime/Log.h"
+#include "tests/support/ScopedOverride.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST(UrlOpener, HandsOnHttpHttpsMailtoAndTelAndRefusesEveryOtherSchemeWithOneLin
         { "", false },
         { "https-evil:x", false },
     };
-    platform::UrlOpener::setRecording(true);
+    testsupport::ScopedUrlRecording recording(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
         platform::UrlOpener::clearOpened();
@@ -37,15 +38,16 @@ TEST(UrlOpener, HandsOnHttpHttpsMailtoAndTelAndRefusesEveryOtherSchemeWithOneLin
         EXPECT_EQ(platform::UrlOpener::opened(),
             c.handedOn ? std::vector<std::string> { c.url } : std::vector<std::string> {});
         EXPECT_EQ(log.lines().size(), c.handedOn ? 0u : 1u);
-        if (!c.handedOn && !log.lines().empty())
+        if (!c.handedOn && !log.lines().empty()) {
             EXPECT_EQ(log.lines()[0], "UrlOpener: refused " + std::string(c.url));
+        }
     }
     platform::UrlOpener::clearOpened();
 }
 
 TEST(UrlOpener, ARefusedAddressIsNamedOnOneLineOfBoundedLength)
 {
-    platform::UrlOpener::setRecording(true);
+    testsupport::ScopedUrlRecording recording(true);
     rt::LogCapture log;
     platform::UrlOpener::open("javascript:x\n//" + std::string(5000, 'a'));
     ASSERT_EQ(log.lines().size(), 1u);
