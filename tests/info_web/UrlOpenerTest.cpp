@@ -4,6 +4,7 @@
 
 #include "platform/UrlOpener.h"
 #include "runtime/Log.h"
+#include "tests/support/ScopedOverride.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST(UrlOpener, HandsOnHttpHttpsMailtoAndTelAndRefusesEveryOtherSchemeWithOneLin
         { "", false },
         { "https-evil:x", false },
     };
-    platform::UrlOpener::setRecording(true);
+    testsupport::ScopedUrlRecording recording(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
         platform::UrlOpener::clearOpened();
@@ -46,7 +47,7 @@ TEST(UrlOpener, HandsOnHttpHttpsMailtoAndTelAndRefusesEveryOtherSchemeWithOneLin
 
 TEST(UrlOpener, ARefusedAddressIsNamedOnOneLineOfBoundedLength)
 {
-    platform::UrlOpener::setRecording(true);
+    testsupport::ScopedUrlRecording recording(true);
     rt::LogCapture log;
     platform::UrlOpener::open("javascript:x\n//" + std::string(5000, 'a'));
     ASSERT_EQ(log.lines().size(), 1u);
