@@ -34,6 +34,11 @@ void RowList::add(const std::shared_ptr<ListRow>& row)
 
 void RowList::addPlain(const std::shared_ptr<ListRow>& row) { place(row); }
 
+std::string RowList::notShownText(std::size_t count, const std::string& one, const std::string& many)
+{
+    return std::to_string(count) + " more " + (count == 1 ? one + " is" : many + " are") + " not shown";
+}
+
 void RowList::place(const std::shared_ptr<ListRow>& row)
 {
     rows_.push_back(row);

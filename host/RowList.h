@@ -67,6 +67,8 @@ public:
     }
     // A row that takes no taps (such as the one that says how many rows are left out).
     void addPlain(const std::shared_ptr<ListRow>& row);
+    // What that last row says: "1 more notice is not shown", "50 more notices are not shown".
+    [[nodiscard]] static std::string notShownText(std::size_t count, const std::string& one, const std::string& many);
 
     // Runs the handler on each tap on the row's named control. The handler stays attached
     // while the list is dragged; a drag is still never a tap.

@@ -58,7 +58,7 @@ std::shared_ptr<Hotel_Comp> Accomodation::notShownRow(std::size_t count)
     auto row = std::make_shared<Hotel_Comp>();
     row->child<rt::Container>("name_mc")
         ->child<rt::TextField>("name_txt")
-        ->setText(std::to_string(count) + (count == 1 ? " more hotel is" : " more hotels are") + " not shown");
+        ->setText(RowList::notShownText(count, "hotel", "hotels"));
     for (const char* hidden : { "pin_icon", "map_pill", "map_label_txt" })
         row->child<rt::Container>("name_mc")->child(hidden)->setVisible(false);
     for (const char* hidden : { "location_txt", "phone_label_txt", "phone_txt", "email_label_txt", "email_txt",

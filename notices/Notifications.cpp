@@ -15,8 +15,7 @@ constexpr std::size_t MAX_ROWS = 200;
 std::shared_ptr<ListRow> notShownRow(std::size_t count)
 {
     auto row = std::make_shared<ListRow>("Notification_Comp");
-    row->setField(
-        "title_txt", std::to_string(count) + (count == 1 ? " more notice is" : " more notices are") + " not shown");
+    row->setField("title_txt", RowList::notShownText(count, "notice", "notices"));
     row->setField("date_txt", "");
     row->setField("time_txt", "");
     for (const char* icon : { "date_icon_mc", "time_icon_mc" })

@@ -13,8 +13,20 @@ namespace {
 // The remove and add controls sit this far in from the row's lower right corner.
 constexpr double CONTROL_MARGIN = 16;
 // A personal programme holds a few dozen talks; a document with thousands of items would
-// hold the app up for seconds while their rows are made, so only the first ones get rows.
+// hold the app up for seconds while their rows are made, so only the first ones get rows and
+// a last row says how many are left out.
 constexpr std::size_t MAX_ROWS = 200;
+
+std::shared_ptr<ListRow> notShownRow(std::size_t count)
+{
+    auto row = std::make_shared<ListRow>("Details_Comp");
+    row->setField("subtitle_txt", RowList::notShownText(count, "item", "items"));
+    for (const char* hidden : { "time_txt", "date_txt", "hall_txt", "details_txt", "faculty_txt", "chair_txt",
+             "panel_txt", "starttime_txt", "cid_txt", "wish_mc1", "wish_mc2" })
+        row->child(hidden)->setVisible(false);
+    row->fitToText({ "details_bg", "click_mc" });
+    return row;
+}
 } // namespace
 
 MySession::MySession() = default;
@@ -61,10 +73,13 @@ void MySession::fetchSession()
         [this](const ListRow& row) { onClickDetails(row); });
     const std::vector<AgendaItem>& all = *Globals::SESSION_XMLLIST;
     items_.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), MAX_ROWS)));
-    rows_->addRows(items_, [this](const AgendaItem& item, int index) {
-        rt::Log::write("DATA:  " + item.alert);
-        return makeRow(item, index);
-    });
+    rows_->addRows(
+        all,
+        [this](const AgendaItem& item, int index) {
+            rt::Log::write("DATA:  " + item.alert);
+            return makeRow(item, index);
+        },
+        MAX_ROWS, notShownRow);
     showLoader(false);
 }
 

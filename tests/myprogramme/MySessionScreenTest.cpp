@@ -436,18 +436,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, MySessionAnswers,
             "NoItems", { { 200, "<MyProgram><calender><subtopic CID=\"1\"/></calender></MyProgram>" } }, true, true }),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MySessionScreen, AHugeListGetsRowsForItsFirstItemsOnly)
+TEST_F(MySessionScreen, AHugeListGetsTwoHundredRowsAndOneThatCountsTheRest)
 {
     startWithList();
     std::string document = "<r><calender><topic>";
-    for (int i = 0; i < 201; ++i)
+    for (int i = 0; i < 250; ++i)
         document += "<subtopic SubTitle=\"Talk " + std::to_string(i) + "\" CID=\"" + std::to_string(i) + "\"/>";
     document += "</topic></calender></r>";
     CannedServer canned({ { 200, document } });
     Globals::SERVER_URL = canned.baseUrl();
-    showList(200);
-    EXPECT_EQ(Globals::SESSION_COUNT, 201) << "the whole document is stored";
-    EXPECT_EQ(text(*agenda().back(), "subtitle_txt"), "Talk 199");
+    showList(201);
+    EXPECT_EQ(Globals::SESSION_COUNT, 250) << "the whole document is stored";
+    const auto shown = agenda();
+    EXPECT_EQ(text(*shown[199], "subtitle_txt"), "Talk 199");
+    const ListRow& counting = *shown[200];
+    EXPECT_EQ(text(counting, "subtitle_txt"), "50 more items are not shown");
+    for (const char* control : { "wish_mc1", "wish_mc2", "cid_txt", "time_txt" })
+        EXPECT_FALSE(counting.child(control)->visible()) << control;
+
+    // Scrolled to the end, where the last item's row and the counting row both show.
+    const rt::Rect area = screen().child("detailsholder_mc")->stageBounds();
+    counting.parent()->setY(area.height - counting.y() - counting.height());
+    auto onScreen = [&](const ListRow& row) {
+        const rt::Rect b = row.child("click_mc")->stageBounds();
+        return area.contains({ b.x + b.width / 2, b.y + b.height / 2 });
+    };
+    ASSERT_TRUE(onScreen(counting) && onScreen(*shown[199]));
+    tapIn(counting, "click_mc");
+    EXPECT_EQ(app.main->currentScreen(), Screens::MY_SESSION) << "the counting row opens nothing";
+    EXPECT_FALSE(loaderShown());
+    EXPECT_EQ(canned.requests().size(), 1u);
+    tapIn(*shown[199], "click_mc");
+    EXPECT_EQ(app.main->currentScreen(), Screens::TALK_DETAILS) << "a tap there reaches the rows";
+    EXPECT_EQ(Globals::TITLETEXT, "Talk 199");
 }
 
 TEST_F(MySessionScreen, FailedFetchAfterARemovalKeepsThePreviousRows)

@@ -279,4 +279,15 @@ TEST(RowListLifetime, RowsThatOutliveTheListCallNothing)
     EXPECT_EQ(taps, 1);
 }
 
+TEST(RowListNotShown, CountsInTheSingularAndThePlural)
+{
+    const std::pair<std::size_t, const char*> cases[] = {
+        { 1, "1 more item is not shown" },
+        { 2, "2 more items are not shown" },
+        { 4800, "4800 more items are not shown" },
+    };
+    for (const auto& [count, text] : cases)
+        EXPECT_EQ(RowList::notShownText(count, "item", "items"), text);
+}
+
 } // namespace
