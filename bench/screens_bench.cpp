@@ -1,11 +1,13 @@
 // Opening each screen as its button on home does: the host takes home off, builds the screen
 // on the sample data, and the first frame shows it. Each figure is set beside opening the about
 // screen, one layout and one text. The venue's run also gives the memory that stays held for
-// it once it has been left, and its first opening of the run, which decodes the map.
+// it once it has been left, its first opening of the run, which decodes the map's overview, and
+// the first tap on zoom-in with its frame, which decodes the map itself.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 
@@ -74,6 +76,9 @@ void loadSampleData()
 
 double residentMB()
 {
+    // What the allocator still holds of freed blocks is given back first: only what is in use
+    // counts.
+    malloc_trim(0);
     long pages = 0, resident = 0;
     if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
@@ -100,9 +105,9 @@ void BM_OpenScreen(benchmark::State& state)
     const auto id = static_cast<ScreenId>(state.range(0));
     const ScreenId from = id == Screens::HOME ? Screens::ABOUT : Screens::HOME;
     rt::Renderer renderer(*theApp->stage);
-    // Memory before the venue was first shown, with the about screen up, and the first
-    // opening of the run, which decodes the map.
-    static double beforeVenue = 0, firstVenueMs = 0;
+    // Memory before the venue was first shown, with the about screen up, the first opening of
+    // the run and its first zoom-in.
+    static double beforeVenue = 0, firstVenueMs = 0, firstZoomInMs = 0;
     if (id == Screens::VENUE && beforeVenue == 0) {
         open(Screens::ABOUT, renderer);
         settle();
@@ -111,6 +116,13 @@ void BM_OpenScreen(benchmark::State& state)
         first.start();
         open(Screens::VENUE, renderer);
         firstVenueMs = static_cast<double>(first.nsecsElapsed()) / 1e6;
+        const rt::Rect zoomIn = theApp->stage->findByName("zoomin_btn")->stageBounds();
+        const rt::Point p { zoomIn.x + zoomIn.width / 2, zoomIn.y + zoomIn.height / 2 };
+        first.restart();
+        theApp->stage->pointerDown(p);
+        theApp->stage->pointerUp(p);
+        benchmark::DoNotOptimize(renderer.frame().constBits());
+        firstZoomInMs = static_cast<double>(first.nsecsElapsed()) / 1e6;
     }
     for (auto _ : state) {
         state.PauseTiming();
@@ -128,6 +140,7 @@ void BM_OpenScreen(benchmark::State& state)
         settle();
         state.counters["heldMB"] = residentMB() - beforeVenue;
         state.counters["firstMs"] = firstVenueMs;
+        state.counters["firstZoomInMs"] = firstZoomInMs;
     }
 }
 // The about screen first: the others are set beside it.

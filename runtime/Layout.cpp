@@ -196,7 +196,8 @@ std::shared_ptr<DisplayObject> makeChild(const QJsonObject& o, const std::string
         made = text;
     } else if (kind == "picture") {
         try {
-            made = Picture::fromAsset(o.value("src"_L1).toString().toStdString());
+            made = Picture::fromAsset(
+                o.value("src"_L1).toString().toStdString(), o.value("overview"_L1).toString().toStdString());
         } catch (const LayoutError& e) {
             throw LayoutError("layout: " + where + ": " + e.what());
         }

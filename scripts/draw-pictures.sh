@@ -10,5 +10,5 @@ cmake --build "$build" -j4 --target "${tools[@]/#/tool_}"
 export QT_QPA_PLATFORM=offscreen
 mkdir -p "$root/assets/pictures"
 source "$root/scripts/env.sh"
-"$build/tool_venue_map" "$root/assets/pictures/venue_map.png"
+"$build/tool_venue_map" "$root/assets/pictures/venue_map.png" "$root/assets/pictures/venue_map_overview.ppm"
 "$build/tool_content_pictures" "$root/assets/pictures"

@@ -1,5 +1,6 @@
 // Draws the venue map of the sample conference, the ground floor of the Lanvale Congress
-// Centre with its four halls, into a PNG:  tool_venue_map OUT.png
+// Centre with its four halls, into a PNG, and its overview at the viewport's size into a PPM:
+//   tool_venue_map OUT.png OVERVIEW.ppm
 //
 // The plan is laid out in units of a 1040 by 572 grid, the venue screen's viewport, and drawn
 // 3.375 times larger: the viewer opens with the whole map in the viewport and three zoom-ins
@@ -239,8 +240,8 @@ void drawKey(QPainter& p)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUT.png\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s OUT.png OVERVIEW.ppm\n", argv[0]);
         return 2;
     }
     if (!std::getenv("QT_QPA_PLATFORM"))
@@ -260,6 +261,19 @@ int main(int argc, char** argv)
     QImage out = image;
     if (!out.save(QString::fromLocal8Bit(argv[1]), "PNG", 9)) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
+        return 1;
+    }
+    // The map as the viewer shows it at the opening zoom, drawn the way the screen would draw
+    // the map itself there, so that the screen can open on it without decoding the map.
+    QImage overview(static_cast<int>(UNITS_W), static_cast<int>(UNITS_H), QImage::Format_RGB32);
+    QPainter o(&overview);
+    o.setRenderHint(QPainter::SmoothPixmapTransform);
+    o.scale(UNITS_W / image.width(), UNITS_H / image.height());
+    o.drawImage(QPointF(0, 0), out);
+    o.end();
+    // Raw pixels: Qt reads them five times faster than the same pixels in a PNG.
+    if (!overview.save(QString::fromLocal8Bit(argv[2]), "PPM")) {
+        std::fprintf(stderr, "cannot write %s\n", argv[2]);
         return 1;
     }
     return 0;

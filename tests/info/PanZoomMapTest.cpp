@@ -1,11 +1,16 @@
 // The pan-and-zoom viewer on a real stage, driven by pointer events as a finger would.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
+#include <QImage>
 #include <QRect>
 
 #include "info/PanZoomMap.h"
+#include "runtime/Picture.h"
 #include "runtime/PointerEvent.h"
 #include "runtime/Renderer.h"
 #include "runtime/Stage.h"
@@ -328,6 +333,86 @@ TEST_F(PanZoomMapTest, AMoveDuringADragRepaintsOnlyTheViewport)
     for (const QRect& r : dirty)
         EXPECT_TRUE(viewport.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
     stage->pointerUp({ CENTRE.x + 15, CENTRE.y + 5 });
+}
+
+// How many pixels of two frames of the same size differ by more than 16 levels (of 255) in a
+// colour channel.
+int pixelsApart(const QImage& a, const QImage& b)
+{
+    int apart = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::max(
+                    { std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) })
+                > 16)
+                ++apart;
+        }
+    return apart;
+}
+
+// The shipped map opened on its overview looks, at every zoom the venue's buttons reach and
+// dragged aside, as the map decoded at once does; the map itself is decoded only once a zoom
+// shows it larger than the overview.
+TEST(PanZoomMapPictures, TheMapOnItsOverviewLooksAsTheDecodedMapAtEveryZoom)
+{
+    struct Shown {
+        std::shared_ptr<rt::Stage> stage = std::make_shared<rt::Stage>();
+        std::shared_ptr<rt::Picture> picture;
+        std::shared_ptr<PanZoomMap> map;
+        std::unique_ptr<rt::Renderer> renderer;
+        explicit Shown(std::shared_ptr<rt::Picture> p)
+            : picture(std::move(p))
+        {
+            auto screen = std::make_shared<rt::Container>();
+            screen->graphics().beginFill(0xF4F5FA);
+            screen->graphics().drawRect(0, 0, 1080, 1920);
+            screen->graphics().endFill();
+            stage->addChild(screen);
+            map = std::make_shared<PanZoomMap>(picture, W, H);
+            map->setPosition(ORIGIN.x, ORIGIN.y);
+            screen->addChild(map);
+            renderer = std::make_unique<rt::Renderer>(*stage);
+            renderer->setSize(1080, 1920);
+        }
+        QImage frameAt(double zoom)
+        {
+            map->zoomTo(zoom);
+            map->panTo({ 900, 500 });
+            return renderer->frame().copy();
+        }
+    };
+    // The overview's picture first: one made once the map is kept takes the map at once.
+    Shown overview(rt::Picture::fromAsset("pictures/venue_map.png", "pictures/venue_map_overview.ppm"));
+    Shown decoded(rt::Picture::fromAsset("pictures/venue_map.png"));
+    ASSERT_EQ(overview.picture->naturalWidth(), decoded.picture->naturalWidth());
+    ASSERT_EQ(overview.picture->naturalHeight(), decoded.picture->naturalHeight());
+    EXPECT_EQ(overview.map->minZoom, decoded.map->minZoom);
+
+    struct Step {
+        int zoomIns;
+        bool mapDecoded;
+        int pixelsApart;
+    };
+    // At the fit the overview is drawn pixel for pixel, and the renderer's own reduction of the
+    // map differs from it in the rounding of a few edges (578 of the frame's 2,073,600 pixels;
+    // the overview one pixel off would set 24,653 apart).
+    for (const Step& step :
+        { Step { 0, false, 1000 }, Step { 1, true, 0 }, Step { 2, true, 0 }, Step { 3, true, 0 } }) {
+        SCOPED_TRACE(step.zoomIns);
+        const double zoom = decoded.map->minZoom * std::pow(1.5, step.zoomIns);
+        const QImage want = decoded.frameAt(zoom);
+        const QImage got = overview.frameAt(zoom);
+        const rt::Rect a = overview.picture->stageBounds(), b = decoded.picture->stageBounds();
+        EXPECT_NEAR(a.x, b.x, 1e-9);
+        EXPECT_NEAR(a.y, b.y, 1e-9);
+        EXPECT_NEAR(a.width, b.width, 1e-9);
+        EXPECT_NEAR(a.height, b.height, 1e-9);
+        EXPECT_EQ(overview.picture->decoded(), step.mapDecoded);
+        ASSERT_EQ(got.size(), want.size());
+        EXPECT_LE(pixelsApart(got, want), step.pixelsApart);
+    }
+    EXPECT_TRUE(rt::Picture::fromAsset("pictures/venue_map.png", "pictures/venue_map_overview.ppm")->decoded());
 }
 
 } // namespace
