@@ -8,7 +8,13 @@ const std::array<std::string_view, ProgrammeRecord::FIELD_COUNT> ProgrammeRecord
 
 void ProgrammeRecord::assign(const Texts& texts)
 {
+    // Room for all the texts at once: appending field by field would grow the block several
+    // times over for every new record.
+    std::size_t total = 0;
+    for (const auto& text : texts)
+        total += text ? text->size() : 0;
     texts_.clear();
+    texts_.reserve(total);
     present_ = 0;
     for (std::size_t i = 0; i < FIELD_COUNT; ++i) {
         if (texts[i]) {
