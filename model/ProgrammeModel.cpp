@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <unordered_set>
 
@@ -9,6 +10,10 @@
 
 #ifdef CONF_HAVE_SIMDJSON
 #include <simdjson.h>
+#endif
+
+#ifdef __SSE2__
+#include <emmintrin.h>
 #endif
 
 namespace ProgrammeModel {
@@ -43,12 +48,25 @@ void keepOnlyWhatIsUsed(std::vector<ProgrammeRecord>& records)
 #ifdef CONF_HAVE_SIMDJSON
 namespace {
 
-// Whether a key of the name's length is that name; a comparison of a known length is a few
-// loads, not a call.
+// Whether a key of the name's length is that name: compared eight bytes at a time (the last
+// eight overlapping), inline, where memcmp was a call per key.
 template <std::size_t N>
 bool is(std::string_view key, const char (&name)[N])
 {
-    return std::memcmp(key.data(), name, N - 1) == 0;
+    constexpr std::size_t n = N - 1;
+    if constexpr (n < 8) {
+        return std::memcmp(key.data(), name, n) == 0;
+    } else {
+        const auto word = [](const char* p) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            return w;
+        };
+        std::uint64_t diff = word(key.data() + n - 8) ^ word(name + n - 8);
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            diff |= word(key.data() + i) ^ word(name + i);
+        return diff == 0;
+    }
 }
 
 // The field the key names, or -1: told apart by length first.
@@ -84,16 +102,35 @@ bool sparseEnoughForSimdjson(std::string_view text)
 {
     if (text.size() <= kDenseCheckBytes)
         return true;
-    static const auto structural = [] {
-        std::array<unsigned char, 256> table {};
-        for (unsigned char c : std::string_view(",:[]{}"))
-            table[c] = 1;
-        return table;
-    }();
-    std::size_t count = 0;
-    for (unsigned char c : text)
-        count += structural[c];
-    return count <= text.size() / 4;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    std::size_t count = 0, i = 0;
+#ifdef __SSE2__
+    // Sixteen bytes a step, counted in byte lanes that are summed before they can overflow: the
+    // whole text is read at memory speed, a small part of simdjson's own parse.
+    const __m128i comma = _mm_set1_epi8(','), colon = _mm_set1_epi8(':');
+    const __m128i open = _mm_set1_epi8('['), close = _mm_set1_epi8(']');
+    const __m128i brace = _mm_set1_epi8('{'), closeBrace = _mm_set1_epi8('}');
+    while (size - i >= 16) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int step = 0; step < 255 && size - i >= 16; ++step, i += 16) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            const __m128i hit
+                = _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, comma), _mm_cmpeq_epi8(b, colon)),
+                                   _mm_or_si128(_mm_cmpeq_epi8(b, open), _mm_cmpeq_epi8(b, close))),
+                    _mm_or_si128(_mm_cmpeq_epi8(b, brace), _mm_cmpeq_epi8(b, closeBrace)));
+            lanes = _mm_sub_epi8(lanes, hit); // a hit is -1
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += static_cast<std::size_t>(_mm_cvtsi128_si64(sums))
+            + static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    }
+#endif
+    for (; i < size; ++i) {
+        const unsigned char c = bytes[i];
+        count += c == ',' || c == ':' || c == '[' || c == ']' || c == '{' || c == '}';
+    }
+    return count <= size / 4;
 }
 
 // The same records as the platform reader gives, some twenty times faster on a large feed.
@@ -118,12 +155,14 @@ bool parseWithSimdjson(std::string_view text, std::vector<ProgrammeRecord>& reco
     if (parser.parse(text.data(), text.size(), !padded).get(doc) != simdjson::SUCCESS)
         return false;
     std::array<std::string, ProgrammeRecord::FIELD_COUNT> numbers;
-    // The texts of a record of the feed, or nothing for an element that is no record.
-    auto textsOf = [&numbers](simdjson::dom::element item) -> std::optional<ProgrammeRecord::Texts> {
+    // Whether the element is a record of the feed, its texts written into `texts`.
+    ProgrammeRecord::Texts texts;
+    auto readTexts = [&numbers, &texts](simdjson::dom::element item) {
         simdjson::dom::object members;
         if (item.get_object().get(members) != simdjson::SUCCESS)
-            return std::nullopt;
-        ProgrammeRecord::Texts texts;
+            return false;
+        for (auto& text : texts)
+            text.reset();
         // The first member of a name decides, even when it has no text.
         unsigned seen = 0;
         for (auto [key, value] : members) {
@@ -140,22 +179,19 @@ bool parseWithSimdjson(std::string_view text, std::vector<ProgrammeRecord>& reco
                 texts[static_cast<std::size_t>(i)] = numbers[static_cast<std::size_t>(i)];
             }
         }
-        if (!ProgrammeRecord::isRecord(texts))
-            return std::nullopt;
-        return texts;
+        return ProgrammeRecord::isRecord(texts);
     };
     std::size_t count = 0;
     simdjson::dom::array items;
     if (doc.get_array().get(items) == simdjson::SUCCESS) {
         records.reserve(items.size());
         for (simdjson::dom::element item : items) {
-            const auto texts = textsOf(item);
-            if (!texts)
+            if (!readTexts(item))
                 continue;
             if (count == records.size())
-                records.emplace_back(*texts);
+                records.emplace_back(texts);
             else
-                records[count].assign(*texts);
+                records[count].assign(texts);
             ++count;
         }
     }
@@ -215,9 +251,15 @@ std::vector<std::string> dateArr(const std::vector<ProgrammeRecord>& records)
 {
     std::vector<std::string> days;
     std::unordered_set<std::string_view> seen;
+    // The feed lists a day's records together: a record of the day before is not looked up.
+    std::string_view last;
     for (const auto& r : records) {
-        if (r.session_date() && seen.insert(*r.session_date()).second)
-            days.emplace_back(*r.session_date());
+        const auto day = r.session_date();
+        if (!day || (!days.empty() && *day == last))
+            continue;
+        last = *day;
+        if (seen.insert(*day).second)
+            days.emplace_back(*day);
     }
     return days;
 }

@@ -1,5 +1,7 @@
 #include "model/ProgrammeRecord.h"
 
+#include <cstring>
+
 #include "platform/JsonValue.h"
 
 const std::array<std::string_view, ProgrammeRecord::FIELD_COUNT> ProgrammeRecord::KEYS
@@ -8,14 +10,23 @@ const std::array<std::string_view, ProgrammeRecord::FIELD_COUNT> ProgrammeRecord
 
 void ProgrammeRecord::assign(const Texts& texts)
 {
-    texts_.clear();
+    // The block is sized once, then the texts are copied in: appending field by field would
+    // grow a new record's block several times over.
+    std::uint32_t end = 0;
     present_ = 0;
     for (std::size_t i = 0; i < FIELD_COUNT; ++i) {
         if (texts[i]) {
-            texts_ += *texts[i];
+            end += static_cast<std::uint32_t>(texts[i]->size());
             present_ = static_cast<std::uint16_t>(present_ | (1u << i));
         }
-        ends_[i] = static_cast<std::uint32_t>(texts_.size());
+        ends_[i] = end;
+    }
+    texts_.resize(end);
+    std::uint32_t start = 0;
+    for (std::size_t i = 0; i < FIELD_COUNT; ++i) {
+        if (texts[i] && !texts[i]->empty())
+            std::memcpy(texts_.data() + start, texts[i]->data(), texts[i]->size());
+        start = ends_[i];
     }
 }
 
