@@ -4,9 +4,8 @@
 #include <QWebEngineView>
 #include <QWidget>
 
-#include "platform/webview/BackKeyForwarder.h"
-#include "platform/webview/DialogRefuser.h"
 #include "platform/webview/GuardedPage.h"
+#include "platform/webview/PageEventGuard.h"
 #include "platform/webview/WebViewBackend.h"
 
 namespace {
@@ -25,8 +24,7 @@ public:
     WebEngineBackend()
         : view_(new QWebEngineView)
     {
-        BackKeyForwarder::install();
-        DialogRefuser::install();
+        PageEventGuard::install();
         page_ = new GuardedPage(
             view_,
             [this](const QString& what) {
